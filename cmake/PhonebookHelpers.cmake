@@ -1,0 +1,24 @@
+# pb_add_test(name SOURCES ... [LIBS ...] [GUI]): one test executable, one ctest
+# entry (every Wine process start costs about a second). GUI tests share the
+# display, foreground and cursor, so they run one at a time.
+function(pb_add_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE pb_test_harness ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PB_BIN_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  if(T_GUI)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
+  endif()
+endfunction()
+
+# pb_add_language_run(test expectedLanguage locale filter): runs an existing
+# test executable once more under another interface language. Wine takes the
+# language from the locale of the process that starts it, so every language
+# is a run of its own; the tests read the language they should see from
+# PB_EXPECT_LANGUAGE.
+function(pb_add_language_run test language locale filter)
+  add_test(NAME ${test}_${locale} COMMAND ${test} --gtest_filter=${filter} WORKING_DIRECTORY ${PB_BIN_DIR})
+  set_tests_properties(${test}_${locale} PROPERTIES TIMEOUT 600 RESOURCE_LOCK display
+    ENVIRONMENT "LANG=${locale};LC_ALL=${locale};PB_EXPECT_LANGUAGE=${language}")
+endfunction()

@@ -1,0 +1,26 @@
+#pragma once
+// Main phonebook window: templates, controls and commands.
+#define IDD_MAIN 103
+#define IDD_MAIN_RTL 32796
+
+#define IDC_MAIN_SEARCH 1027
+#define IDC_MAIN_LIST 1045
+#define IDC_MAIN_HELP 9
+#define IDC_MAIN_NEW_ENTRY 1398
+#define IDC_MAIN_NEW_GROUP 1399
+#define IDC_MAIN_PROPERTIES 1397
+#define IDC_MAIN_DELETE 1400
+#define IDC_MAIN_COPY_PERSONAL 1410
+#define IDC_MAIN_FILE_MENU 1409
+
+#define IDM_NEW_PHONEBOOK 32771
+#define IDM_EXPORT 32772
+#define IDM_OPEN_PHONEBOOK 32773
+#define IDM_SAVE_AS 32774
+#define IDM_IMPORT 32777
+#define IDM_PROPERTIES 32779
+#define IDM_DELETE 32780
+#define IDM_NEW_ENTRY 32781
+#define IDM_NEW_GROUP 32782
+#define IDM_HELP 32783
+#define IDM_ABOUT 16

@@ -1,0 +1,40 @@
+# Shared by the run and test commands: installs what is missing on a Debian 12
+# machine and builds the project. Source it; it defines functions only.
+
+PB_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+PB_BUILD="${PB_BUILD:-$PB_ROOT/build}"
+PB_BIN="$PB_BUILD/bin"
+
+pb_log() { printf '[phonebook] %s\n' "$*" >&2; }
+
+pb_sudo() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Packages the build, the tests and the screenshots need.
+PB_PACKAGES="cmake ninja-build python3 g++-mingw-w64-x86-64-posix mingw-w64-tools
+binutils-mingw-w64-x86-64 wine64 fonts-wine fonts-dejavu-core xvfb xauth x11-apps
+imagemagick googletest"
+
+pb_install_packages() {
+    local missing=()
+    local p
+    for p in $PB_PACKAGES; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    if [ "${#missing[@]}" -gt 0 ]; then
+        pb_log "installing: ${missing[*]}"
+        pb_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+        pb_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}" >/dev/null
+    fi
+}
+
+pb_build() {
+    if [ ! -f "$PB_BUILD/build.ninja" ]; then
+        cmake -S "$PB_ROOT" -B "$PB_BUILD" -G Ninja \
+            -DCMAKE_TOOLCHAIN_FILE="$PB_ROOT/cmake/mingw-w64-x86_64.cmake" \
+            -DCMAKE_BUILD_TYPE=Release >/dev/null
+    fi
+    cmake --build "$PB_BUILD" -- -k 0
+}

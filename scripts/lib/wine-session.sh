@@ -1,0 +1,103 @@
+# A Wine session for the run and test commands: a private quiet prefix, an X
+# display (the user's, or an Xvfb of our own), a persistent wineserver and a
+# keep-alive process. pb_wine_stop stops exactly what pb_wine_start started.
+# Source after setup.sh.
+
+export WINEPREFIX="${WINEPREFIX:-$PB_BUILD/wineprefix}"
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe="
+PB_WINE=/usr/lib/wine/wine64
+PB_WINESERVER=/usr/lib/wine/wineserver64
+[ -x "$PB_WINESERVER" ] || PB_WINESERVER=/usr/lib/wine/wineserver
+
+PB_XVFB_PID=""
+PB_KEEPALIVE_PID=""
+PB_STARTED_SERVER=""
+
+pb_wine_settings() {
+    # No window manager under Xvfb: without Managed=N every close waits for one.
+    # A crash must end the process, not open a dialog that blocks the tests.
+    cat <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+"Decorated"="Y"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+
+; Wine's own dialog fonts have no Hebrew; DejaVu has.
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Tahoma"="DejaVu Sans"
+"MS Shell Dlg"="DejaVu Sans"
+"MS Shell Dlg 2"="DejaVu Sans"
+"Microsoft Sans Serif"="DejaVu Sans"
+REG
+}
+
+pb_wine_prefix() {
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        pb_log "creating the Wine prefix in $WINEPREFIX (once)"
+        rm -rf "$WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+        DISPLAY= "$PB_WINE" wineboot -i >/dev/null 2>&1
+    fi
+    local settings
+    settings="$(pb_wine_settings)"
+    if [ "$(cat "$WINEPREFIX/.phonebook-settings" 2>/dev/null)" != "$settings" ]; then
+        printf '%s\n' "$settings" > "$WINEPREFIX/drive_c/phonebook.reg"
+        DISPLAY= "$PB_WINE" regedit /S 'C:\phonebook.reg' >/dev/null 2>&1
+        # Debian's Wine does not look in /usr/share/wine/fonts; check boxes and
+        # caption buttons need Marlett.
+        mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+        cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+        printf '%s' "$settings" > "$WINEPREFIX/.phonebook-settings"
+    fi
+}
+
+# pb_wine_start [headless]: with "headless", always use an Xvfb of our own.
+pb_wine_start() {
+    local mode="${1:-}"
+    mkdir -p "$WINEPREFIX"
+    if [ -z "${DISPLAY:-}" ] || [ "$mode" = headless ]; then
+        local n=90
+        while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        PB_XVFB_PID=$!
+        export DISPLAY=":$n"
+        local i
+        for i in $(seq 1 50); do
+            [ -e "/tmp/.X11-unix/X$n" ] && break
+            sleep 0.1
+        done
+        pb_log "Xvfb on $DISPLAY (pid $PB_XVFB_PID)"
+    fi
+    # One server for the whole session (the prefix is set up through it too).
+    "$PB_WINESERVER" -p 2>/dev/null && PB_STARTED_SERVER=1
+    pb_wine_prefix
+    "$PB_WINE" cmd /c exit >/dev/null 2>&1 || true
+    # A long-lived Wine process keeps helper processes from holding our pipes.
+    if [ -x "$PB_BIN/keepalive.exe" ] || [ -f "$PB_BIN/keepalive.exe" ]; then
+        "$PB_WINE" "$PB_BIN/keepalive.exe" >/dev/null 2>&1 </dev/null &
+        PB_KEEPALIVE_PID=$!
+    fi
+}
+
+pb_wine_stop() {
+    if [ -n "$PB_KEEPALIVE_PID" ]; then
+        kill "$PB_KEEPALIVE_PID" 2>/dev/null || true
+        wait "$PB_KEEPALIVE_PID" 2>/dev/null || true
+        PB_KEEPALIVE_PID=""
+    fi
+    if [ -n "$PB_STARTED_SERVER" ]; then
+        "$PB_WINESERVER" -k 2>/dev/null || true
+        PB_STARTED_SERVER=""
+    fi
+    if [ -n "$PB_XVFB_PID" ]; then
+        kill "$PB_XVFB_PID" 2>/dev/null || true
+        wait "$PB_XVFB_PID" 2>/dev/null || true
+        PB_XVFB_PID=""
+    fi
+}

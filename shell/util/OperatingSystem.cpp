@@ -1,0 +1,51 @@
+#include "shell/util/OperatingSystem.h"
+
+#include <algorithm>
+
+#include "shell/util/ScopedHandles.h"
+
+namespace cvn {
+
+HMODULE LoadSystemLibrary(const wchar_t* name) {
+    return ::LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+OperatingSystem::~OperatingSystem() {
+    for (HMODULE m : modules_) ::FreeLibrary(m);
+}
+
+bool OperatingSystem::FileExists(const std::wstring& path) {
+    if (path.empty()) return false;
+    DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+HMODULE OperatingSystem::LoadModule(const std::wstring& path, DWORD flags) {
+    HMODULE m = ::LoadLibraryExW(path.c_str(), nullptr, flags);
+    if (m) modules_.push_back(m);
+    return m;
+}
+
+HMODULE OperatingSystem::LoadSystemModule(const wchar_t* name) {
+    HMODULE m = LoadSystemLibrary(name);
+    if (m) modules_.push_back(m);
+    return m;
+}
+
+void OperatingSystem::UnloadModule(HMODULE module) {
+    auto it = std::find(modules_.begin(), modules_.end(), module);
+    if (it == modules_.end()) return;
+    modules_.erase(it);
+    ::FreeLibrary(module);
+}
+
+bool OperatingSystem::IsUiThemeEnabled() {
+    UniqueModule uxtheme(LoadSystemLibrary(L"uxtheme.dll"));
+    if (!uxtheme) return false;
+    using BoolFn = BOOL(WINAPI*)();
+    auto isThemeActive = reinterpret_cast<BoolFn>(::GetProcAddress(uxtheme.get(), "IsThemeActive"));
+    auto isAppThemed = reinterpret_cast<BoolFn>(::GetProcAddress(uxtheme.get(), "IsAppThemed"));
+    return isThemeActive && isAppThemed && isThemeActive() && isAppThemed();
+}
+
+}  // namespace cvn

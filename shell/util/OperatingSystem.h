@@ -1,0 +1,34 @@
+#pragma once
+// Files, modules and the visual theme, as the program asks about them.
+#include <windows.h>
+#include <string>
+#include <vector>
+
+namespace cvn {
+
+class OperatingSystem {
+public:
+    OperatingSystem() = default;
+    ~OperatingSystem();
+    OperatingSystem(const OperatingSystem&) = delete;
+    OperatingSystem& operator=(const OperatingSystem&) = delete;
+
+    static bool FileExists(const std::wstring& path);
+    // Loads a library by full path; the object keeps it until UnloadModule or
+    // its destruction. Null when it cannot be loaded.
+    HMODULE LoadModule(const std::wstring& path, DWORD flags = 0);
+    // Loads a Windows library by name from the system folder only, never
+    // through the search path.
+    HMODULE LoadSystemModule(const wchar_t* name);
+    void UnloadModule(HMODULE module);
+    // Whether visual styles are on for this program.
+    static bool IsUiThemeEnabled();
+
+private:
+    std::vector<HMODULE> modules_;
+};
+
+// A system library by name from the system folder (caller frees it).
+HMODULE LoadSystemLibrary(const wchar_t* name);
+
+}  // namespace cvn

@@ -1,0 +1,78 @@
+// GoogleTest main for every test executable: a crash fails the run with the
+// test's name, and a test that hangs is ended with a list of the windows that
+// were visible, so a forgotten dialog shows up as a finding.
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "tests/harness/Windows.h"
+
+namespace {
+
+std::atomic<DWORD> g_testStarted{0};
+std::string g_currentTest;
+CRITICAL_SECTION g_nameLock;
+
+void PrintCurrentTest(const char* what) {
+    ::EnterCriticalSection(&g_nameLock);
+    std::fprintf(stderr, "\n*** %s in %s\n", what, g_currentTest.empty() ? "(no test)" : g_currentTest.c_str());
+    ::LeaveCriticalSection(&g_nameLock);
+}
+
+LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
+    PrintCurrentTest("crash");
+    std::fprintf(stderr, "exception 0x%08lx at %p\n", info->ExceptionRecord->ExceptionCode,
+                 info->ExceptionRecord->ExceptionAddress);
+    std::fflush(stderr);
+    ::TerminateProcess(::GetCurrentProcess(), 4);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+DWORD TimeoutMs() {
+    char value[32] = {};
+    if (::GetEnvironmentVariableA("PB_TEST_TIMEOUT", value, sizeof(value)) > 0) return std::strtoul(value, nullptr, 10) * 1000;
+    return 60 * 1000;
+}
+
+DWORD WINAPI Watchdog(void*) {
+    const DWORD limit = TimeoutMs();
+    for (;;) {
+        ::Sleep(500);
+        DWORD started = g_testStarted.load();
+        if (started != 0 && ::GetTickCount() - started > limit) {
+            PrintCurrentTest("hang");
+            std::fprintf(stderr, "visible windows:\n%s", testing_support::DescribeVisibleWindows().c_str());
+            std::fflush(stderr);
+            ::TerminateProcess(::GetCurrentProcess(), 3);
+        }
+    }
+}
+
+class Listener : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo& info) override {
+        ::EnterCriticalSection(&g_nameLock);
+        g_currentTest = std::string(info.test_suite_name()) + "." + info.name();
+        ::LeaveCriticalSection(&g_nameLock);
+        g_testStarted = ::GetTickCount() | 1;
+    }
+    void OnTestEnd(const testing::TestInfo&) override { g_testStarted = 0; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::InitializeCriticalSection(&g_nameLock);
+    ::SetUnhandledExceptionFilter(OnCrash);
+    ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&icc);
+
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new Listener);
+    ::CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,93 @@
+#include "tests/harness/Windows.h"
+
+#include <cstdio>
+
+namespace testing_support {
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t name[256] = {};
+    ::GetClassNameW(hwnd, name, 256);
+    return name;
+}
+
+std::wstring TextOf(HWND hwnd) {
+    int n = ::GetWindowTextLengthW(hwnd);
+    std::wstring s(static_cast<size_t>(n) + 1, L'\0');
+    n = ::GetWindowTextW(hwnd, s.data(), n + 1);
+    s.resize(n > 0 ? n : 0);
+    return s;
+}
+
+std::string Narrow(const std::wstring& s) {
+    if (s.empty()) return {};
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(n, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::vector<HWND> TopLevelWindows(DWORD processId) {
+    struct Ctx {
+        DWORD pid;
+        std::vector<HWND> out;
+    } ctx{processId, {}};
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            auto* c = reinterpret_cast<Ctx*>(lp);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(hwnd, &pid);
+            if (pid == c->pid) c->out.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&ctx));
+    return ctx.out;
+}
+
+std::string DescribeVisibleWindows() {
+    std::string out;
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            if (!::IsWindowVisible(hwnd)) return TRUE;
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(hwnd, &pid);
+            char line[1024];
+            std::snprintf(line, sizeof(line), "  [%s] \"%s\" pid %lu\n", Narrow(ClassOf(hwnd)).c_str(),
+                          Narrow(TextOf(hwnd)).c_str(), pid);
+            reinterpret_cast<std::string*>(lp)->append(line);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&out));
+    return out;
+}
+
+void PumpMessages(DWORD ms) {
+    DWORD start = ::GetTickCount();
+    do {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        if (ms > 0) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    } while (::GetTickCount() - start < ms);
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > timeoutMs) return done();
+        PumpMessages(10);
+    }
+    return true;
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > timeoutMs) return done();
+        ::Sleep(20);
+    }
+    return true;
+}
+
+}  // namespace testing_support

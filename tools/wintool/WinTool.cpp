@@ -1,0 +1,62 @@
+// wintool: small window chores for the run script, run under Wine.
+//   wintool wait-main <timeout-ms>   waits until the editor's main window is up and
+//                                    prints its place on the screen (WxH+X+Y)
+//   wintool close-main               asks the editor's main window to close
+// The main window is the visible dialog owned by the editor's hidden window.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const wchar_t kHiddenClass[] = L"Corvane Phonebook";
+
+HWND FindMain() {
+    HWND found = nullptr;
+    auto visit = [](HWND hwnd, LPARAM lp) -> BOOL {
+        wchar_t cls[64] = {};
+        ::GetClassNameW(hwnd, cls, 64);
+        HWND owner = ::GetWindow(hwnd, GW_OWNER);
+        wchar_t ownerCls[64] = {};
+        if (owner) ::GetClassNameW(owner, ownerCls, 64);
+        if (::IsWindowVisible(hwnd) && wcscmp(cls, L"#32770") == 0 && wcscmp(ownerCls, kHiddenClass) == 0) {
+            *reinterpret_cast<HWND*>(lp) = hwnd;
+            return FALSE;
+        }
+        return TRUE;
+    };
+    ::EnumWindows(visit, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "wait-main") == 0) {
+        DWORD timeout = argc >= 3 ? std::strtoul(argv[2], nullptr, 10) : 20000;
+        DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < timeout) {
+            if (HWND main = FindMain()) {
+                ::Sleep(500);  // let it paint
+                RECT r{};
+                ::GetWindowRect(main, &r);
+                // geometry for cropping a screenshot: WxH+X+Y
+                std::printf("%ldx%ld+%ld+%ld\n", r.right - r.left, r.bottom - r.top, r.left, r.top);
+                return 0;
+            }
+            ::Sleep(100);
+        }
+        std::fprintf(stderr, "wintool: no main window within %lu ms\n", timeout);
+        return 1;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "close-main") == 0) {
+        HWND main = FindMain();
+        if (!main) return 1;
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: wintool wait-main <timeout-ms> | close-main\n");
+    return 2;
+}
