@@ -6,7 +6,7 @@ namespace cvn {
 
 namespace {
 
-struct Spec {
+struct Directive {
     bool left = false;
     bool zero = false;
     bool plus = false;
@@ -15,11 +15,11 @@ struct Spec {
     int precision = -1;
 };
 
-std::wstring Pad(std::wstring body, const Spec& spec, bool numeric) {
-    if (static_cast<int>(body.size()) >= spec.width) return body;
-    size_t fill = static_cast<size_t>(spec.width) - body.size();
-    if (spec.left) return body + std::wstring(fill, L' ');
-    if (spec.zero && numeric) {
+std::wstring Pad(std::wstring body, const Directive& directive, bool numeric) {
+    if (static_cast<int>(body.size()) >= directive.width) return body;
+    size_t fill = static_cast<size_t>(directive.width) - body.size();
+    if (directive.left) return body + std::wstring(fill, L' ');
+    if (directive.zero && numeric) {
         size_t signLen = (!body.empty() && (body[0] == L'-' || body[0] == L'+' || body[0] == L' ')) ? 1 : 0;
         return body.substr(0, signLen) + std::wstring(fill, L'0') + body.substr(signLen);
     }
@@ -36,7 +36,7 @@ std::wstring Digits(uint64_t v, unsigned base, bool upper) {
     return out;
 }
 
-std::wstring FormatNumber(const FormatArg& arg, wchar_t type, const Spec& spec) {
+std::wstring FormatNumber(const FormatArg& arg, wchar_t type, const Directive& directive) {
     bool negative = false;
     uint64_t magnitude = 0;
     if (auto* s = std::get_if<int64_t>(&arg.value())) {
@@ -53,28 +53,28 @@ std::wstring FormatNumber(const FormatArg& arg, wchar_t type, const Spec& spec) 
     }
     unsigned base = (type == L'x' || type == L'X') ? 16 : 10;
     std::wstring body = Digits(magnitude, base, type == L'X');
-    if (spec.precision >= 0 && static_cast<int>(body.size()) < spec.precision) {
-        body.insert(0, static_cast<size_t>(spec.precision) - body.size(), L'0');
+    if (directive.precision >= 0 && static_cast<int>(body.size()) < directive.precision) {
+        body.insert(0, static_cast<size_t>(directive.precision) - body.size(), L'0');
     }
     if (negative) body.insert(body.begin(), L'-');
-    else if (spec.plus && (type == L'd' || type == L'i')) body.insert(body.begin(), L'+');
-    else if (spec.space && (type == L'd' || type == L'i')) body.insert(body.begin(), L' ');
-    Spec padSpec = spec;
-    if (spec.precision >= 0) padSpec.zero = false;
-    return Pad(std::move(body), padSpec, true);
+    else if (directive.plus && (type == L'd' || type == L'i')) body.insert(body.begin(), L'+');
+    else if (directive.space && (type == L'd' || type == L'i')) body.insert(body.begin(), L' ');
+    Directive padDirective = directive;
+    if (directive.precision >= 0) padDirective.zero = false;
+    return Pad(std::move(body), padDirective, true);
 }
 
-std::wstring FormatString(const FormatArg& arg, const Spec& spec) {
+std::wstring FormatString(const FormatArg& arg, const Directive& directive) {
     std::wstring body;
     if (auto* s = std::get_if<std::wstring_view>(&arg.value())) {
         body = std::wstring(*s);
     } else {
-        body = FormatNumber(arg, std::holds_alternative<int64_t>(arg.value()) ? L'd' : L'u', Spec{});
+        body = FormatNumber(arg, std::holds_alternative<int64_t>(arg.value()) ? L'd' : L'u', Directive{});
     }
-    if (spec.precision >= 0 && static_cast<int>(body.size()) > spec.precision) {
-        body.resize(static_cast<size_t>(spec.precision));
+    if (directive.precision >= 0 && static_cast<int>(body.size()) > directive.precision) {
+        body.resize(static_cast<size_t>(directive.precision));
     }
-    return Pad(std::move(body), spec, false);
+    return Pad(std::move(body), directive, false);
 }
 
 }  // namespace
@@ -100,25 +100,25 @@ std::wstring FormatText(std::wstring_view format, std::initializer_list<FormatAr
             ++i;
             continue;
         }
-        Spec spec;
+        Directive directive;
         while (i < format.size()) {
             wchar_t f = format[i];
-            if (f == L'-') spec.left = true;
-            else if (f == L'0') spec.zero = true;
-            else if (f == L'+') spec.plus = true;
-            else if (f == L' ') spec.space = true;
+            if (f == L'-') directive.left = true;
+            else if (f == L'0') directive.zero = true;
+            else if (f == L'+') directive.plus = true;
+            else if (f == L' ') directive.space = true;
             else if (f == L'#') {}
             else break;
             ++i;
         }
-        while (i < format.size() && format[i] >= L'0' && format[i] <= L'9' && spec.width < 1000) {
-            spec.width = spec.width * 10 + (format[i++] - L'0');
+        while (i < format.size() && format[i] >= L'0' && format[i] <= L'9' && directive.width < 1000) {
+            directive.width = directive.width * 10 + (format[i++] - L'0');
         }
         if (i < format.size() && format[i] == L'.') {
             ++i;
-            spec.precision = 0;
-            while (i < format.size() && format[i] >= L'0' && format[i] <= L'9' && spec.precision < 1000) {
-                spec.precision = spec.precision * 10 + (format[i++] - L'0');
+            directive.precision = 0;
+            while (i < format.size() && format[i] >= L'0' && format[i] <= L'9' && directive.precision < 1000) {
+                directive.precision = directive.precision * 10 + (format[i++] - L'0');
             }
         }
         if (format.substr(i, 3) == L"I64") i += 3;
@@ -134,13 +134,13 @@ std::wstring FormatText(std::wstring_view format, std::initializer_list<FormatAr
             case L's':
             case L'S':
                 ++next;
-                out += FormatString(arg, spec);
+                out += FormatString(arg, directive);
                 break;
             case L'c':
                 ++next;
-                if (auto* v = std::get_if<int64_t>(&arg.value())) out += Pad(std::wstring(1, static_cast<wchar_t>(*v)), spec, false);
-                else if (auto* u = std::get_if<uint64_t>(&arg.value())) out += Pad(std::wstring(1, static_cast<wchar_t>(*u)), spec, false);
-                else out += FormatString(arg, spec);
+                if (auto* v = std::get_if<int64_t>(&arg.value())) out += Pad(std::wstring(1, static_cast<wchar_t>(*v)), directive, false);
+                else if (auto* u = std::get_if<uint64_t>(&arg.value())) out += Pad(std::wstring(1, static_cast<wchar_t>(*u)), directive, false);
+                else out += FormatString(arg, directive);
                 break;
             case L'd':
             case L'i':
@@ -149,7 +149,7 @@ std::wstring FormatText(std::wstring_view format, std::initializer_list<FormatAr
             case L'X':
                 ++next;
                 if (&arg == &kEmpty) break;
-                out += FormatNumber(arg, type, spec);
+                out += FormatNumber(arg, type, directive);
                 break;
             default:
                 // Not a directive we know (%n, %p, %f ...): keep it as text.
