@@ -42,13 +42,13 @@ pb_wine_prefix() {
         pb_log "creating the Wine prefix in $WINEPREFIX (once)"
         rm -rf "$WINEPREFIX"
         mkdir -p "$WINEPREFIX"
-        DISPLAY= "$PB_WINE" wineboot -i >/dev/null 2>&1
+        "$PB_WINE" wineboot -i >/dev/null 2>&1
     fi
     local settings
     settings="$(pb_wine_settings)"
     if [ "$(cat "$WINEPREFIX/.phonebook-settings" 2>/dev/null)" != "$settings" ]; then
         printf '%s\n' "$settings" > "$WINEPREFIX/drive_c/phonebook.reg"
-        DISPLAY= "$PB_WINE" regedit /S 'C:\phonebook.reg' >/dev/null 2>&1
+        "$PB_WINE" regedit /S 'C:\phonebook.reg' >/dev/null 2>&1
         # Debian's Wine does not look in /usr/share/wine/fonts; check boxes and
         # caption buttons need Marlett.
         mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
