@@ -1,0 +1,60 @@
+#pragma once
+// The one way the program fills, reads, sorts and watches a report-style list
+// view of a dialog. Each item carries a data value (the record id) and up to
+// six texts.
+#include <windows.h>
+#include <commctrl.h>
+#include <string>
+
+#include "model/Observer.h"
+
+class ListViewUIControl : public ObserverSubject {
+public:
+    explicit ListViewUIControl(WORD controlId);
+    ~ListViewUIControl() override = default;
+
+    // Finds the list in the dialog and prepares it (grid lines, full-row
+    // selection, no items, reference width).
+    void Attach(HWND dialog);
+    HWND GetHandle() const { return list_; }
+    WORD GetControlId() const { return controlId_; }
+
+    void InsertColumn(int index, const std::wstring& title, unsigned percent);
+    int GetColumnCount() const;
+    int InsertItem(LPARAM data, bool redraw);
+    void SetItemText(int index, int column, const std::wstring& text, bool redraw);
+    // At most limit-1 characters arrive; false (and empty) when the item or
+    // column does not exist.
+    bool GetItemText(int index, int column, std::wstring& out, int limit) const;
+    // 65535 when there is no such item.
+    LPARAM GetItemData(int index) const;
+    int FindItemByData(LPARAM data) const;
+    int GetNextSelectedItem(int start) const;
+    int GetItemCount() const;
+    int GetSelectedCount() const;
+    // Clears the selected and focused states of every item; returns the count.
+    int ClearSelection();
+    void DeleteAllItems();
+    void DeleteSelectedItems();
+    // Copies the item to the top of `target`; the new index, or -1.
+    int CopyItemTo(int index, ListViewUIControl& target) const;
+    void SortItems(int column, bool descending);
+    void SetRedraw(bool on);
+
+    // For WM_NOTIFY of this list; records what happened and tells the observers.
+    bool HandleNotify(UINT message, WORD controlId, const NMHDR* notification);
+    bool WasDoubleClicked() const { return doubleClicked_; }
+    bool WasSelectionChanged() const { return selectionChanged_; }
+    bool WasColumnClicked() const { return columnClicked_; }
+    int GetClickedColumn() const { return clickedColumn_; }
+
+private:
+    WORD controlId_;
+    HWND list_ = nullptr;
+    HWND dialog_ = nullptr;
+    unsigned referenceWidth_ = 0;
+    bool doubleClicked_ = false;
+    bool selectionChanged_ = false;
+    bool columnClicked_ = false;
+    int clickedColumn_ = 0;
+};
