@@ -1,0 +1,154 @@
+#pragma once
+// The open phonebook file as the editor drives it through the storage
+// library: the one class that binds the library and owns its records.
+#include <windows.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/util/OperatingSystem.h"
+#include "shell/util/SharedPtr.h"
+#include "store/PhonebookItem.h"
+#include "store/StorageFunctionTable.h"
+#include "store/StorageRecords.h"
+#include "store/StoreRecord.h"
+
+// Store result codes.
+constexpr int32_t kResultOk = 0;
+constexpr int32_t kResultFull = 16;
+constexpr int32_t kResultDuplicate = 18;
+
+constexpr uint16_t kIdByName = 0xFFFF;  // GetEntry: find by name and fax number
+
+// One row of a removal: the caller's row and whether the store removed it.
+struct RowMark {
+    int32_t row;
+    bool removed;
+};
+
+class PhonebookDB {
+public:
+    PhonebookDB();
+    virtual ~PhonebookDB();
+    PhonebookDB(const PhonebookDB&) = delete;
+    PhonebookDB& operator=(const PhonebookDB&) = delete;
+
+    // --- binding
+    // Tests put a storage library of their own in place of the program's
+    // (the folder that holds cvnpbdb.dll); empty restores the program's folder.
+    static void SetLibraryFolderForTests(const std::wstring& folder);
+    bool IsLibraryPresent();
+    bool BindLibrary();
+    void InitRecord(StoreRecord& record);
+    void ClearRecord(StoreRecord& record) { record.Clear(); }
+    void FreeRecord(StoreRecord& record) { record.Free(); }
+    // A record of the family in use, initialised for the open phonebook.
+    std::unique_ptr<StoreRecord> MakeRecord();
+    void AllocateCurrentRecord();
+    StoreRecord* CurrentRecord();  // of the family in use; null until allocated
+    void FreeCurrentRecord();
+    void AppendItemFromRecord(ItemList& list, const StoreRecord& record);
+    void RecordFromItem(StoreRecord& record, const PhonebookItem& item);
+
+    // --- opening, creating, reading
+    bool Open(const std::wstring& path, int depth, bool readOnlyWish);
+    void Close();
+    bool Create(const std::wstring& path);
+    void SetSearchText(const std::wstring& text);
+    // The fragment list of the family in use, as the library receives it.
+    const std::vector<const FragmentElement*>& FragmentList() const {
+        return useWide_ ? wideFragmentArray_ : ansiFragmentArray_;
+    }
+    void ListEntries(ItemList& list, bool includeGroups);
+    // Shows the result dialog with the message set before; false when the
+    // dialog could not be created.
+    bool ShowResultDialog();
+    void SetMessage(UINT titleId, const std::wstring& text, UINT buttonId);
+
+    // --- entries
+    int32_t AddEntry(StoreRecord& record, bool showMessages);
+    int32_t GetEntry(StoreRecord& record, const std::wstring& name, const std::wstring& fax, uint16_t id);
+    void ModifyEntry(uint16_t id, StoreRecord& record, int32_t& result);
+    int32_t RemoveEntry(uint16_t id);
+    void RemoveItems(ItemList& items, std::vector<RowMark>& rows);
+    bool IsAtEntryLimit(int count, bool showMessage);
+
+    // --- groups
+    bool LoadGroup(uint16_t groupId);
+    void ListGroupMembers(ItemList& list);
+    bool AddGroup(std::wstring& name, uint16_t* newId, bool showMessages);
+    bool RenameGroup(const std::wstring& newName);
+    bool AddToGroup(uint16_t groupId, const std::wstring& name, const std::wstring& fax);
+    bool AddGroupMembers(uint16_t groupId, const ItemList& items);
+    // The family table's membership calls on the open phonebook, as the group
+    // dialog makes them; the result code is written to `result`.
+    void CallAddToGroup(uint16_t groupId, uint16_t entryId, int32_t& result);
+    void CallRemoveFromGroup(uint16_t groupId, uint16_t entryId, int32_t& result);
+
+    // --- conversion of an old-format phonebook into a current one
+    bool ConvertToCurrentFormat();
+
+    // --- state the model reads and sets
+    const std::wstring& path() const { return path_; }
+    void setPath(const std::wstring& path) { path_ = path; }
+    bool readOnly() const { return readOnly_; }
+    bool useWide() const { return useWide_; }
+    void setUseWide(bool on) { useWide_ = on; }
+    bool currentFormat() const { return currentFormat_; }
+    void setCurrentFormat(bool on) { currentFormat_ = on; }
+    int32_t entryLimit() const { return entryLimit_; }
+    void setEntryLimit(int32_t limit) { entryLimit_ = limit; }
+    HWND ownerWindow() const { return owner_; }
+    void setOwnerWindow(HWND owner) { owner_ = owner; }
+    // Whether the file handle of the family in use is open.
+    bool IsFileOpen() const;
+    bool wideAvailable() const { return wideAvailable_; }
+    bool ansiAvailable() const { return ansiAvailable_; }
+    const WidePhonebookHandle& wideHandle() const { return wideHandle_; }
+    const AnsiPhonebookHandle& ansiHandle() const { return ansiHandle_; }
+
+private:
+    bool OpenFailed(const std::wstring& requestedPath);
+    void CloseWideFile();
+    void CloseAnsiFile();
+    void ShowDuplicateMessage(const StoreRecord& record, bool asBox, UINT entryTitle);
+    std::string Ansi(const std::wstring& text) const;
+
+    // binding
+    std::wstring libraryPath_;
+    bool libraryPresent_ = false;
+    bool bound_ = false;
+    bool lastBindResult_ = false;
+    bool wideAvailable_ = false;
+    bool ansiAvailable_ = false;
+    std::unique_ptr<WideStorageTable> wideTable_;
+    std::unique_ptr<AnsiStorageTable> ansiTable_;
+    cvn::OperatingSystem system_;
+    HMODULE module_ = nullptr;
+    WidePhonebookHandle wideHandle_{};
+    AnsiPhonebookHandle ansiHandle_{};
+    bool useWide_ = true;
+    std::unique_ptr<StoreRecord> wideCurrent_;
+    std::unique_ptr<StoreRecord> ansiCurrent_;
+    int32_t entryLimit_ = 0;
+    HWND owner_ = nullptr;
+
+    // opening and reading
+    std::wstring path_;
+    bool readOnly_ = true;
+    bool currentFormat_ = true;
+    struct WideFragment {
+        wchar_t text[32];
+    };
+    struct AnsiFragment {
+        char text[32];
+    };
+    std::vector<cvn::SharedPtr<WideFragment>> wideFragments_;
+    std::vector<cvn::SharedPtr<AnsiFragment>> ansiFragments_;
+    std::vector<const FragmentElement*> wideFragmentArray_;
+    std::vector<const FragmentElement*> ansiFragmentArray_;
+    std::wstring messageTitle_;
+    std::wstring messageText_;
+    std::wstring buttonText_;
+    bool rightToLeft_ = false;
+};

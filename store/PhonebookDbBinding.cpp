@@ -1,0 +1,135 @@
+// Binding the storage library, the records' life, and items from and to records.
+#include <cstring>
+#include <cwchar>
+
+#include "shell/AppState.h"
+#include "shell/util/CorvaneString.h"
+#include "shell/util/ModuleFolder.h"
+#include "shell/util/TextFormat.h"
+#include "store/PhonebookDB.h"
+
+namespace {
+std::wstring& LibraryFolderOverride() {
+    static std::wstring folder;
+    return folder;
+}
+}  // namespace
+
+void PhonebookDB::SetLibraryFolderForTests(const std::wstring& folder) {
+    LibraryFolderOverride() = folder;
+}
+
+PhonebookDB::PhonebookDB() : rightToLeft_(app::RightToLeft()) {
+    wideHandle_.fileHandle = kNoWideFile;
+    ansiHandle_.fileHandle = kNoAnsiFile;
+}
+
+PhonebookDB::~PhonebookDB() {
+    // The records point into buffers of ours, not of the library: free them
+    // before the library goes, then close whatever file is still open.
+    wideCurrent_.reset();
+    ansiCurrent_.reset();
+    CloseAnsiFile();
+    CloseWideFile();
+    wideTable_.reset();
+    ansiTable_.reset();
+    if (module_) system_.UnloadModule(module_);
+}
+
+bool PhonebookDB::IsLibraryPresent() {
+    if (libraryPresent_) return true;
+    const std::wstring& folder = LibraryFolderOverride();
+    libraryPath_ = (folder.empty() ? cvn::GetModuleFolder(nullptr) : folder) + L"cvnpbdb.dll";
+    libraryPresent_ = cvn::OperatingSystem::FileExists(libraryPath_);
+    return libraryPresent_;
+}
+
+bool PhonebookDB::BindLibrary() {
+    lastBindResult_ = [this] {
+        if (!IsLibraryPresent() || bound_) return bound_;
+        // By full path: the library is never looked up through the search path.
+        HMODULE module = system_.LoadModule(libraryPath_, 0);
+        if (module == nullptr) return bound_;
+        auto wide = std::make_unique<WideStorageTable>();
+        if (wide->Resolve(module, true)) {
+            wideTable_ = std::move(wide);
+            wideAvailable_ = true;
+            bound_ = true;
+        }
+        auto ansi = std::make_unique<AnsiStorageTable>();
+        if (ansi->Resolve(module, false)) {
+            ansiTable_ = std::move(ansi);
+            ansiAvailable_ = true;
+            bound_ = true;
+        }
+        if (bound_) module_ = module;
+        else system_.UnloadModule(module);  // a later operation loads it again
+        return bound_;
+    }();
+    return lastBindResult_;
+}
+
+void PhonebookDB::InitRecord(StoreRecord& record) {
+    uint16_t count = record.wide() ? wideHandle_.extraFieldCount : ansiHandle_.extraFieldCount;
+    // The editor fills fields 0 to 4; the library writes as many as it reports.
+    size_t extras = count < 5 ? 5 : count;
+    size_t room = entryLimit_ > 0 ? static_cast<size_t>(entryLimit_) : 1;
+    record.Allocate(extras, room);
+}
+
+std::unique_ptr<StoreRecord> PhonebookDB::MakeRecord() {
+    auto record = std::make_unique<StoreRecord>(useWide_);
+    InitRecord(*record);
+    record->Clear();
+    return record;
+}
+
+void PhonebookDB::AllocateCurrentRecord() {
+    auto& current = useWide_ ? wideCurrent_ : ansiCurrent_;
+    current = std::make_unique<StoreRecord>(useWide_);
+    InitRecord(*current);
+    current->Clear();
+}
+
+StoreRecord* PhonebookDB::CurrentRecord() {
+    return useWide_ ? wideCurrent_.get() : ansiCurrent_.get();
+}
+
+void PhonebookDB::FreeCurrentRecord() {
+    (useWide_ ? wideCurrent_ : ansiCurrent_).reset();
+}
+
+void PhonebookDB::AppendItemFromRecord(ItemList& list, const StoreRecord& record) {
+    ItemPtr item = MakeItem();
+    item->id = static_cast<uint32_t>(static_cast<int32_t>(record.id()));
+    if (record.kind() == kKindEntry) {
+        item->SetText(PhonebookItem::kName, record.Name());
+        item->SetText(PhonebookItem::kFax, record.Fax());
+        item->SetText(PhonebookItem::kOrganization, record.Extra(kExtraOrganization));
+        item->SetText(PhonebookItem::kPhone, record.Extra(kExtraPhone));
+        item->SetText(PhonebookItem::kEmail, record.Extra(kExtraEmail));
+        // Leading blanks and a sign allowed; stops at the first other character.
+        item->mailbox = static_cast<uint32_t>(std::wcstol(record.Extra(kExtraMailbox).c_str(), nullptr, 10));
+        item->kindCode = kKindCodeEntry;
+    } else {
+        item->SetText(PhonebookItem::kName, L"[" + record.Name() + L"]");
+        item->kindCode = kKindCodeGroup;
+    }
+    list.push_back(std::move(item));
+}
+
+void PhonebookDB::RecordFromItem(StoreRecord& record, const PhonebookItem& item) {
+    record.setId(static_cast<int16_t>(item.id & 0xFFFF));
+    record.setKind(item.kindCode == kKindCodeGroup ? kKindGroup : kKindEntry);
+    record.SetName(item.GetText(PhonebookItem::kName));
+    record.SetFax(item.GetText(PhonebookItem::kFax));
+    record.SetExtra(kExtraOrganization, item.GetText(PhonebookItem::kOrganization));
+    record.SetExtra(kExtraPhone, item.GetText(PhonebookItem::kPhone));
+    record.SetExtra(kExtraEmail, item.GetText(PhonebookItem::kEmail));
+    std::wstring mailbox = item.mailbox != 0 ? cvn::FormatText(L"%03d", {item.mailbox}).substr(0, 3) : L"";
+    record.SetExtra(kExtraMailbox, mailbox);
+}
+
+std::string PhonebookDB::Ansi(const std::wstring& text) const {
+    return cvn::ToMultiByte(text, CP_ACP);
+}

@@ -1,0 +1,143 @@
+// Reading, adding, changing and removing single records.
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "shell/util/ScopedHandles.h"
+#include "shell/util/TextFormat.h"
+#include "shell/util/UiSeams.h"
+#include "store/PhonebookDB.h"
+#include "store/ResultDialog.h"
+
+void PhonebookDB::SetMessage(UINT titleId, const std::wstring& text, UINT buttonId) {
+    messageTitle_ = app::Text(titleId);
+    messageText_ = text;
+    buttonText_ = app::Text(buttonId);
+}
+
+bool PhonebookDB::ShowResultDialog() {
+    CResultDialog dialog(messageTitle_, messageText_, buttonText_);
+    return dialog.Run(owner_);
+}
+
+void PhonebookDB::ShowDuplicateMessage(const StoreRecord& record, bool asBox, UINT entryTitle) {
+    UINT title = record.kind() == kKindGroup ? txt::DuplicateGroupTitle : entryTitle;
+    std::wstring text = record.kind() == kKindGroup
+                            ? cvn::FormatText(app::Text(txt::DuplicateGroup), {record.Name()})
+                            : cvn::FormatText(app::Text(txt::DuplicateEntry), {record.Name(), record.Fax()});
+    if (asBox) {
+        ui::Beep(MB_ICONWARNING);
+        ui::ShowMessageBox(owner_, text, app::Text(title), MB_ICONWARNING | app::MessageBoxReading());
+        return;
+    }
+    SetMessage(title, text, txt::ResultButton);
+    if (!ShowResultDialog()) ui::ShowMessageBox(owner_, messageText_, messageTitle_, MB_ICONWARNING);
+}
+
+int32_t PhonebookDB::AddEntry(StoreRecord& record, bool showMessages) {
+    // Without the library nothing was added, for either family.
+    if (!BindLibrary()) return -1;
+    if (record.wide() != useWide_ || (useWide_ ? !wideTable_ : !ansiTable_)) return -1;
+    int32_t result = useWide_ ? 0 : -1;
+    if (useWide_) wideTable_->AddEntry(&wideHandle_, &record.w(), &result);
+    else ansiTable_->AddEntry(&ansiHandle_, &record.a(), &result);
+    if (!showMessages) return result;
+    if (result == kResultDuplicate) {
+        ShowDuplicateMessage(record, false, useWide_ ? txt::DuplicateEntryTitle : txt::DuplicateEntryTitleOld);
+    } else if (result == kResultFull) {
+        SetMessage(txt::PhonebookFullTitle,
+                   cvn::FormatText(app::Text(txt::PhonebookFull), {static_cast<unsigned>(entryLimit_)}),
+                   txt::ResultButton);
+        if (!ShowResultDialog() && useWide_) ui::ShowMessageBox(owner_, messageText_, messageTitle_, MB_ICONWARNING);
+    }
+    return result;
+}
+
+int32_t PhonebookDB::GetEntry(StoreRecord& record, const std::wstring& name, const std::wstring& fax, uint16_t id) {
+    int32_t result = -1;
+    if (!BindLibrary() || record.wide() != useWide_) return result;
+    if (useWide_) {
+        if (!wideTable_) return result;
+        wideTable_->GetEntry(&wideHandle_, &record.w(), name.c_str(), fax.c_str(), id, &result);
+    } else {
+        if (!ansiTable_) return result;
+        std::string ansiName = Ansi(name);
+        std::string ansiFax = Ansi(fax);
+        ansiTable_->GetEntry(&ansiHandle_, &record.a(), ansiName.c_str(), ansiFax.c_str(), id, &result);
+    }
+    return result;
+}
+
+void PhonebookDB::ModifyEntry(uint16_t id, StoreRecord& record, int32_t& result) {
+    if (!BindLibrary() || record.wide() != useWide_) return;
+    if (useWide_) {
+        if (!wideTable_) return;
+        wideTable_->ModifyEntry(&wideHandle_, id, &record.w(), &result);
+    } else {
+        if (!ansiTable_) return;
+        ansiTable_->ModifyEntry(&ansiHandle_, id, &record.a(), &result);
+    }
+    if (result == kResultDuplicate) ShowDuplicateMessage(record, true, txt::DuplicateEntryTitle);
+}
+
+int32_t PhonebookDB::RemoveEntry(uint16_t id) {
+    int32_t result = -1;
+    if (!BindLibrary()) return result;
+    if (useWide_ && wideTable_) wideTable_->RemoveEntry(&wideHandle_, id, &result);
+    else if (!useWide_ && ansiTable_) ansiTable_->RemoveEntry(&ansiHandle_, id, &result);
+    return result;
+}
+
+void PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {
+    const size_t n = items.size();
+    auto ask = [this](const std::wstring& text, UINT title) {
+        ui::Beep(MB_ICONWARNING);
+        return ui::ShowMessageBox(owner_, text, app::Text(title),
+                                  MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2 | app::MessageBoxReading());
+    };
+    if (BindLibrary() && n > 0) {
+        bool cancelled = n > 1 && ask(cvn::FormatText(app::Text(txt::ConfirmDeleteMany), {static_cast<int>(n)}),
+                                      txt::ConfirmDeleteManyTitle) != IDOK;
+        if (!cancelled) {
+            StoreRecord record(useWide_);
+            InitRecord(record);
+            cvn::WaitCursor wait;
+            for (size_t i = 0; i < n; ++i) {
+                record.Clear();
+                if (!items[i]) continue;
+                const PhonebookItem& item = *items[i];
+                std::wstring name = item.GetText(PhonebookItem::kName);
+                if (GetEntry(record, name, item.GetText(PhonebookItem::kFax), static_cast<uint16_t>(item.id)) != 0) {
+                    continue;  // gone meanwhile: nothing to remove, nothing to say
+                }
+                if (n == 1) {
+                    std::wstring text;
+                    if (record.kind() == kKindGroup) {
+                        size_t open = name.find(L'[');
+                        size_t close = name.find(L']');
+                        std::wstring bare = open == std::wstring::npos ? name
+                                            : name.substr(open + 1, close == std::wstring::npos || close < open
+                                                                        ? std::wstring::npos
+                                                                        : close - open - 1);
+                        text = cvn::FormatText(app::Text(txt::ConfirmDeleteGroup), {bare});
+                    } else {
+                        text = cvn::FormatText(app::Text(txt::ConfirmDeleteEntry), {name, item.GetText(PhonebookItem::kFax)});
+                    }
+                    if (ask(text, txt::ConfirmDeleteOneTitle) != IDOK) break;
+                }
+                bool removed = RemoveEntry(static_cast<uint16_t>(record.id())) == 0;
+                if (i < rows.size()) rows[i].removed = removed;
+            }
+        }
+    }
+    items.clear();
+}
+
+bool PhonebookDB::IsAtEntryLimit(int count, bool showMessage) {
+    bool atLimit = count == entryLimit_;
+    if (atLimit && showMessage) {
+        SetMessage(txt::PhonebookFullTitle,
+                   cvn::FormatText(app::Text(txt::PhonebookFull), {static_cast<unsigned>(entryLimit_)}),
+                   txt::ResultButton);
+        ShowResultDialog();
+    }
+    return atLimit;
+}

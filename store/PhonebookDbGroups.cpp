@@ -1,0 +1,129 @@
+// Groups: reading one into the current record, its members, creating,
+// renaming and giving it members.
+#include <cstdlib>
+
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "shell/util/CorvaneString.h"
+#include "shell/util/TextFormat.h"
+#include "shell/util/UiSeams.h"
+#include "store/PhonebookDB.h"
+
+namespace {
+std::wstring WithoutBrackets(const std::wstring& name) {
+    return cvn::RemoveChar(cvn::RemoveChar(name, L'['), L']');
+}
+}  // namespace
+
+bool PhonebookDB::LoadGroup(uint16_t groupId) {
+    if (!CurrentRecord()) AllocateCurrentRecord();
+    StoreRecord& current = *CurrentRecord();
+    current.Clear();
+    return GetEntry(current, L"", L"", groupId) == 0;
+}
+
+void PhonebookDB::ListGroupMembers(ItemList& list) {
+    list.reserve(200);
+    list.clear();
+    StoreRecord* current = CurrentRecord();
+    if (!BindLibrary() || !current || current->memberCount() == 0) return;
+    StoreRecord record(useWide_);
+    InitRecord(record);
+    // Never read past the room of the member array, whatever the count says.
+    size_t count = std::min<size_t>(current->memberCount(), current->memberRoom());
+    for (size_t i = 0; i < count; ++i) {
+        record.Clear();
+        if (GetEntry(record, L"", L"", current->members()[i]) == 0 && record.kind() == kKindEntry) {
+            AppendItemFromRecord(list, record);
+        }
+    }
+}
+
+bool PhonebookDB::AddGroup(std::wstring& name, uint16_t* newId, bool showMessages) {
+    if (newId) *newId = 0;
+    if (!CurrentRecord()) AllocateCurrentRecord();
+    StoreRecord& current = *CurrentRecord();
+    current.Clear();
+    if (!name.empty()) {
+        current.SetName(WithoutBrackets(name));
+        current.setKind(kKindGroup);
+        if (AddEntry(current, showMessages) != kResultOk) return false;
+        if (newId) *newId = static_cast<uint16_t>(current.id());
+        return true;
+    }
+    name = app::Text(txt::NewGroup);
+    std::srand(::GetTickCount());
+    for (;;) {
+        current.SetName(cvn::FormatText(L"%s%u", {name, static_cast<unsigned>(std::rand())}));
+        current.setKind(kKindGroup);
+        int32_t result = AddEntry(current, showMessages);
+        if (result == kResultOk) {
+            if (newId) *newId = static_cast<uint16_t>(current.id());
+            return true;
+        }
+        if (result != kResultDuplicate) return false;
+    }
+}
+
+bool PhonebookDB::RenameGroup(const std::wstring& newName) {
+    if (newName.empty() || !BindLibrary() || (useWide_ ? !wideTable_ : !ansiTable_)) return true;
+    if (!CurrentRecord()) AllocateCurrentRecord();
+    StoreRecord& current = *CurrentRecord();
+    std::wstring bare = WithoutBrackets(newName);
+    current.SetName(bare);
+    int32_t result = 0;
+    if (useWide_) wideTable_->ModifyEntry(&wideHandle_, static_cast<uint16_t>(current.id()), &current.w(), &result);
+    else ansiTable_->ModifyEntry(&ansiHandle_, static_cast<uint16_t>(current.id()), &current.a(), &result);
+    if (result == kResultDuplicate) {
+        ui::Beep(MB_ICONWARNING);
+        ui::ShowMessageBox(owner_, cvn::FormatText(app::Text(txt::DuplicateGroup), {bare}),
+                           app::Text(txt::DuplicateGroupTitle), MB_ICONWARNING | app::MessageBoxReading());
+        return false;
+    }
+    return true;
+}
+
+bool PhonebookDB::AddToGroup(uint16_t groupId, const std::wstring& name, const std::wstring& fax) {
+    if (name.empty() || fax.empty() || !BindLibrary()) return false;
+    StoreRecord record(useWide_);
+    InitRecord(record);
+    record.Clear();
+    bool added = false;
+    if (GetEntry(record, name, fax, kIdByName) == 0 && record.kind() == kKindEntry) {
+        int32_t result = -1;
+        CallAddToGroup(groupId, static_cast<uint16_t>(record.id()), result);
+        added = result == 0;
+    }
+    if (!CurrentRecord()) AllocateCurrentRecord();
+    GetEntry(*CurrentRecord(), L"", L"", groupId);
+    return added;
+}
+
+bool PhonebookDB::AddGroupMembers(uint16_t groupId, const ItemList& items) {
+    if (!CurrentRecord() || items.empty()) return false;
+    for (const ItemPtr& item : items) {
+        if (!item) return false;
+        StoreRecord record(useWide_);
+        InitRecord(record);
+        record.Clear();
+        RecordFromItem(record, *item);
+        if (!AddToGroup(groupId, record.Name(), record.Fax())) return false;
+    }
+    return true;
+}
+
+void PhonebookDB::CallAddToGroup(uint16_t groupId, uint16_t entryId, int32_t& result) {
+    if (!BindLibrary()) return;
+    if (useWide_ && wideTable_) wideTable_->AddToGroup(&wideHandle_, groupId, entryId, &result);
+    else if (!useWide_ && ansiTable_) ansiTable_->AddToGroup(&ansiHandle_, groupId, entryId, &result);
+}
+
+void PhonebookDB::CallRemoveFromGroup(uint16_t groupId, uint16_t entryId, int32_t& result) {
+    if (!BindLibrary()) return;
+    if (useWide_ && wideTable_) wideTable_->RemoveFromGroup(&wideHandle_, groupId, entryId, &result);
+    else if (!useWide_ && ansiTable_) ansiTable_->RemoveFromGroup(&ansiHandle_, groupId, entryId, &result);
+}
+
+bool PhonebookDB::ConvertToCurrentFormat() {
+    return false;  // built with the conversion
+}

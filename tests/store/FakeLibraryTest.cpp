@@ -1,0 +1,91 @@
+// The store against scripted libraries: what only an odd library can show.
+#include <gtest/gtest.h>
+
+#include "resources/ResultDialogRes.h"
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "shell/util/TextFormat.h"
+#include "store/PhonebookDB.h"
+#include "tests/harness/DialogDriver.h"
+#include "tests/harness/Process.h"
+#include "tests/harness/Seams.h"
+#include "tests/store/StoreFixture.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+class FakeLibrary : public StoreFixture {
+protected:
+    void Use(const wchar_t* fake) { PhonebookDB::SetLibraryFolderForTests(ts::BinFolder() + L"fakes\\" + fake + L"\\"); }
+    void TearDown() override { PhonebookDB::SetLibraryFolderForTests(L""); }
+};
+
+TEST_F(FakeLibrary, AFamilyMissingOneNameIsDroppedAndOpeningGoesToTheOther) {
+    Use(L"no-wide-remove-from-group");
+    PhonebookDB db;
+    PrepareStore(db);
+    ASSERT_TRUE(db.Open(folder.File(L"old.pb"), 0, false));
+    EXPECT_FALSE(db.wideAvailable());
+    EXPECT_TRUE(db.ansiAvailable());
+    EXPECT_FALSE(db.useWide());
+    EXPECT_FALSE(db.currentFormat());
+    EXPECT_EQ(db.entryLimit(), 1000);
+    ItemList items;
+    db.SetSearchText(L"");
+    db.ListEntries(items, true);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1]->GetText(PhonebookItem::kName), L"Beta");
+    // Only the wide family creates files.
+    EXPECT_FALSE(db.Create(folder.File(L"new.cpb2")));
+}
+
+TEST_F(FakeLibrary, FamiliesThatKeepPassingTheFileOnFailAtDepthThree) {
+    Use(L"ping-pong");
+    PhonebookDB db;
+    PrepareStore(db);
+    ResultDialogSeen seen = ExpectResultDialog();
+    std::wstring path = folder.File(L"odd.cpb2");
+    EXPECT_FALSE(db.Open(path, 0, false));
+    EXPECT_EQ(seen->caption, app::Text(txt::OpenFailedTitle));
+    EXPECT_EQ(seen->text, cvn::FormatText(app::Text(txt::OpenFailed), {path}));
+    EXPECT_EQ(seen->button, app::Text(txt::ResultButton));
+    EXPECT_TRUE(db.path().empty());
+    EXPECT_TRUE(db.readOnly());
+    EXPECT_EQ(db.wideHandle().fileHandle, kNoWideFile);
+    EXPECT_EQ(db.ansiHandle().fileHandle, kNoAnsiFile);
+    // The file is not held open by the failed attempt: it can be deleted.
+    EXPECT_TRUE(::DeleteFileW(path.c_str()));
+}
+
+TEST_F(FakeLibrary, AListingStopsOneRecordPastTheEntryLimit) {
+    Use(L"endless");
+    PhonebookDB db;
+    PrepareStore(db);
+    ASSERT_TRUE(db.Open(folder.File(L"endless.cpb"), 0, false));
+    EXPECT_EQ(db.entryLimit(), 1000);
+    ItemList items;
+    db.SetSearchText(L"");
+    db.ListEntries(items, true);
+    EXPECT_EQ(items.size(), 1001u);
+}
+
+TEST_F(FakeLibrary, WithoutTheLibraryNothingHappensAndOnlyOpeningSaysSo) {
+    Use(L"none");  // a folder without cvnpbdb.dll
+    PhonebookDB db;
+    PrepareStore(db);
+    EXPECT_FALSE(db.IsLibraryPresent());
+    auto record = db.MakeRecord();
+    EXPECT_EQ(db.GetEntry(*record, L"a", L"1", kIdByName), -1);
+    EXPECT_EQ(db.RemoveEntry(3), -1);
+    EXPECT_EQ(db.AddEntry(*record, true), -1);
+    ItemList items;
+    db.ListEntries(items, true);
+    EXPECT_TRUE(items.empty());
+    EXPECT_TRUE(seams.boxes.empty());
+    ResultDialogSeen seen = ExpectResultDialog();
+    EXPECT_FALSE(db.Open(folder.File(L"a.cpb2"), 0, false));
+    EXPECT_EQ(seen->caption, app::Text(txt::OpenFailedTitle));
+}
+
+}  // namespace
