@@ -26,6 +26,10 @@ struct RowMark {
     bool removed;
 };
 
+// Where the conversion of `source` writes: its path up to the last dot, then
+// "cpb2" (old.pb and old.cpb both give old.cpb2).
+std::wstring ConversionTargetPath(const std::wstring& source);
+
 class PhonebookDB {
 public:
     PhonebookDB();

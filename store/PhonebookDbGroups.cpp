@@ -123,7 +123,3 @@ void PhonebookDB::CallRemoveFromGroup(uint16_t groupId, uint16_t entryId, int32_
     if (useWide_ && wideTable_) wideTable_->RemoveFromGroup(&wideHandle_, groupId, entryId, &result);
     else if (!useWide_ && ansiTable_) ansiTable_->RemoveFromGroup(&ansiHandle_, groupId, entryId, &result);
 }
-
-bool PhonebookDB::ConvertToCurrentFormat() {
-    return false;  // built with the conversion
-}

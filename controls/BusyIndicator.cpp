@@ -1,0 +1,128 @@
+#include "controls/BusyIndicator.h"
+
+#include <commctrl.h>
+
+#include "resources/BusyIndicatorRes.h"
+#include "shell/AppState.h"
+
+namespace {
+constexpr UINT_PTR kTimerId = 7;
+constexpr UINT kInterval = 100;
+constexpr UINT kRange = 200;
+}  // namespace
+
+BusyIndicator::BusyIndicator(HWND owner)
+    : owner_(owner),
+      cursor_(static_cast<HCURSOR>(::LoadImageW(nullptr, IDC_WAIT, IMAGE_CURSOR, 0, 0,
+                                                LR_DEFAULTSIZE | LR_SHARED))),
+      readyEvent_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+
+BusyIndicator::~BusyIndicator() {
+    Stop();
+    if (readyEvent_) ::CloseHandle(readyEvent_);
+    // The cursor is the shared system one: nothing to destroy.
+}
+
+void BusyIndicator::Start(const std::wstring& title, const std::wstring& message) {
+    Stop();
+    title_ = title;
+    message_ = message;
+    interval_ = kInterval;
+    range_ = kRange;
+    tickCount_ = 0;
+    lastPosition_ = 0;
+    window_ = nullptr;
+    up_ = false;
+    closeRequested_ = false;
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_PROGRESS_CLASS};
+    ::InitCommonControlsEx(&icc);
+    thread_ = ::CreateThread(nullptr, 0, &BusyIndicator::ThreadMain, this, 0, nullptr);
+}
+
+void BusyIndicator::Stop() {
+    if (readyEvent_ == nullptr || thread_ == nullptr) return;
+    closeRequested_ = true;
+    ::WaitForSingleObject(readyEvent_, 500);
+    if (HWND window = window_.load()) ::SendMessageW(window, WM_CLOSE, 0, 0);
+    if (owner_) ::SetForegroundWindow(owner_);
+    ::WaitForSingleObject(thread_, INFINITE);
+    ::CloseHandle(thread_);
+    thread_ = nullptr;
+    window_ = nullptr;
+}
+
+DWORD WINAPI BusyIndicator::ThreadMain(void* param) {
+    auto* self = static_cast<BusyIndicator*>(param);
+    UINT id = self->message_.empty() ? app::Template(IDD_BUSY_BAR, IDD_BUSY_BAR_RTL)
+                                     : app::Template(IDD_BUSY_MESSAGE, IDD_BUSY_MESSAGE_RTL);
+    INT_PTR shown = ::DialogBoxParamW(app::Instance(), MAKEINTRESOURCEW(id), nullptr, &BusyIndicator::DialogProc,
+                                      reinterpret_cast<LPARAM>(self));
+    // A window that never came up must not keep Stop waiting for it.
+    if (shown == -1) ::SetEvent(self->readyEvent_);
+    return 0;
+}
+
+INT_PTR CALLBACK BusyIndicator::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, lParam);
+    auto* self = reinterpret_cast<BusyIndicator*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return self ? self->OnMessage(hwnd, message, wParam, lParam) : FALSE;
+}
+
+void BusyIndicator::CentreOverOwner(HWND hwnd) const {
+    RECT area{};
+    ::GetWindowRect(owner_ ? owner_ : ::GetDesktopWindow(), &area);
+    RECT own{};
+    ::GetWindowRect(hwnd, &own);
+    int width = own.right - own.left;
+    int height = own.bottom - own.top;
+    int areaWidth = area.right - area.left;
+    int areaHeight = area.bottom - area.top;
+    int x = width < areaWidth ? area.left + (areaWidth - width) / 2 : area.left;
+    int y = height < areaHeight ? area.top + (areaHeight - height) / 2 : area.top;
+    ::SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+INT_PTR BusyIndicator::OnMessage(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
+    HWND bar = ::GetDlgItem(hwnd, IDC_BUSY_PROGRESS);
+    switch (message) {
+        case WM_INITDIALOG:
+            window_ = hwnd;
+            CentreOverOwner(hwnd);
+            ::SendMessageW(bar, PBM_SETRANGE32, 0, range_);
+            ::SendMessageW(bar, PBM_SETPOS, 0, 0);
+            if (interval_ != 0) ::SetTimer(hwnd, kTimerId, interval_, nullptr);
+            ::SetWindowTextW(hwnd, title_.c_str());
+            if (!message_.empty()) ::SetDlgItemTextW(hwnd, IDC_BUSY_MESSAGE, message_.c_str());
+            ::SetEvent(readyEvent_);
+            up_ = true;
+            if (closeRequested_) ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+            return TRUE;
+        case WM_TIMER: {
+            UINT step = 1;
+            if (interval_ != 0) step = ++tickCount_;
+            ::SendMessageW(bar, PBM_SETSTEP, step, 0);
+            lastPosition_ = static_cast<UINT>(::SendMessageW(bar, PBM_STEPIT, 0, 0));
+            if (lastPosition_ >= range_) {
+                ::SendMessageW(bar, PBM_SETPOS, range_ - 1, 0);
+                ::Sleep(100);
+                ::SendMessageW(bar, PBM_SETPOS, 0, 0);
+                tickCount_ = 0;
+            }
+            return TRUE;
+        }
+        case WM_SETCURSOR:
+            ::SetCursor(cursor_);
+            ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        case WM_WINDOWPOSCHANGING:
+            // Once up, the indicator cannot be dragged away.
+            if (up_) reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOMOVE;
+            return FALSE;
+        case WM_CLOSE:
+            if (interval_ != 0) ::KillTimer(hwnd, kTimerId);
+            ::EndDialog(hwnd, 0);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The open phonebook as the windows see it: the store, the item cache, the
+// lists that show the phonebook, and row-based record operations. A window
+// names a row of the current list; the model finds the stored record behind
+// it by the row's name and fax number.
+#include <windows.h>
+#include <string>
+
+#include "controls/ListViewUIControl.h"
+#include "store/PhonebookDB.h"
+
+class CPhonebook {
+public:
+    explicit CPhonebook(HWND owner);
+    virtual ~CPhonebook();
+    CPhonebook(const CPhonebook&) = delete;
+    CPhonebook& operator=(const CPhonebook&) = delete;
+
+    PhonebookDB& store() { return store_; }
+
+    // --- life and state
+    void CloseBook();
+    bool IsOpen() const;
+    void Reload(bool withGroups);
+    bool ConvertPhonebook(const std::wstring& sourcePath);
+
+    // --- the lists
+    ListViewUIControl* primaryList() const { return primary_; }
+    ListViewUIControl* secondaryList() const { return secondary_; }
+    void setPrimaryList(ListViewUIControl* list) { primary_ = list; }
+    void setSecondaryList(ListViewUIControl* list) { secondary_ = list; }
+    bool primaryListCurrent() const { return primaryCurrent_ != 0; }
+    void setPrimaryListCurrent(bool on) { primaryCurrent_ = on ? 1 : 0; }
+    ListViewUIControl* CurrentList() const { return primaryCurrent_ ? primary_ : secondary_; }
+    const std::wstring& searchText() const { return searchText_; }
+    void setSearchText(const std::wstring& text) { searchText_ = text; }
+    const std::wstring& faxCharacters() const { return faxCharacters_; }
+    const std::wstring& mailboxCharacters() const { return mailboxCharacters_; }
+    ItemList& itemCache() { return cache_; }
+
+    // --- rows of the current list
+    int GetItemCount() const;
+    int GetSelectedCount() const;
+    int GetSelectedIndex() const;
+    void SelectItem(int index);
+
+    // --- records behind rows
+    int32_t FindRecord(StoreRecord& record, int row);
+    void FillRecord(StoreRecord& record, const std::wstring& name, const std::wstring& fax,
+                    const std::wstring& organization, const std::wstring& phone, const std::wstring& email,
+                    const std::wstring& mailbox);
+    int32_t CreateEntry(const std::wstring& name, const std::wstring& fax, const std::wstring& organization,
+                        const std::wstring& phone, const std::wstring& email, const std::wstring& mailbox,
+                        bool report, bool show);
+    bool IsUnchanged(int row, const std::wstring& name, const std::wstring& fax, const std::wstring& organization,
+                     const std::wstring& phone, const std::wstring& email, const std::wstring& mailbox);
+    bool ModifySelected(const std::wstring& name, const std::wstring& fax, const std::wstring& organization,
+                        const std::wstring& phone, const std::wstring& email, const std::wstring& mailbox);
+    void DeleteSelected();
+    void CopySelectedToPhonebook(const std::wstring& openPath, const std::wstring& otherPath);
+    bool LoadGroupRecord(int row);
+
+    // --- filling, reading and sorting lists
+    void SetupColumns(ListViewUIControl& list);
+    void AttachPrimaryList(ListViewUIControl* list);
+    void RefillList(bool primary);
+    int ShowRecord(const StoreRecord& record, bool redraw);
+    void SetRowTexts(int row, const StoreRecord& record, bool redraw);
+    std::wstring GetRowText(int row, int column);
+    std::wstring GetName(int row);
+    std::wstring GetFaxNumber(int row) { return GetRowText(row, 1); }
+    std::wstring GetOrganization(int row) { return GetRowText(row, 2); }
+    std::wstring GetPhoneNumber(int row) { return GetRowText(row, 3); }
+    std::wstring GetEmailAddress(int row) { return GetRowText(row, 4); }
+    std::wstring GetMailbox(int row) { return GetRowText(row, 5); }
+    bool IsEntry(int row);
+    bool SortByColumn(int column);
+    int CopyListItems(ListViewUIControl& source, ListViewUIControl& target);
+    bool ListContainsId(uint16_t id, ListViewUIControl& list);
+
+    // The direction flag of a column of the primary (or secondary) list slot.
+    bool SortDirection(bool primary, int column) const { return sortDirections_[(primary ? 6 : 0) + column]; }
+
+private:
+    PhonebookDB store_;
+    ListViewUIControl* primary_ = nullptr;
+    ListViewUIControl* secondary_ = nullptr;
+    int primaryCurrent_ = 1;
+    std::wstring searchText_;
+    std::wstring faxCharacters_;
+    std::wstring mailboxCharacters_;
+    bool sortDirections_[12] = {};
+    ItemList cache_;
+};

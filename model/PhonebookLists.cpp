@@ -1,0 +1,122 @@
+// Filling the lists that show the phonebook, reading their rows, sorting.
+#include "model/Phonebook.h"
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "shell/util/CorvaneString.h"
+#include "shell/util/ScopedHandles.h"
+
+void CPhonebook::SetupColumns(ListViewUIControl& list) {
+    for (int column = list.GetColumnCount() - 1; column >= 1; --column) {
+        ::SendMessageW(list.GetHandle(), LVM_DELETECOLUMN, column, 0);
+    }
+    list.InsertColumn(0, app::Text(txt::ColumnName), 50);
+    list.InsertColumn(1, app::Text(txt::ColumnFax), 50);
+}
+
+void CPhonebook::AttachPrimaryList(ListViewUIControl* list) {
+    primary_ = list;
+    primaryCurrent_ = 1;
+    if (!list) return;
+    if (list->GetItemCount() > 0) list->DeleteAllItems();
+    if (list->GetColumnCount() != 2) SetupColumns(*list);
+}
+
+void CPhonebook::Reload(bool withGroups) {
+    cache_.clear();
+    if (!store_.IsFileOpen() || !primary_) return;
+    cvn::WaitCursor wait;
+    store_.SetSearchText(searchText_);
+    store_.ListEntries(cache_, withGroups);
+    RefillList(true);
+}
+
+void CPhonebook::RefillList(bool primary) {
+    primaryCurrent_ = (primary || !secondary_) ? 1 : 0;
+    ListViewUIControl* list = CurrentList();
+    if (!list) return;
+    cvn::WaitCursor wait;
+    list->DeleteAllItems();
+    ::SendMessageW(list->GetHandle(), WM_SETREDRAW, FALSE, 0);
+    if (!cache_.empty()) {
+        auto record = store_.MakeRecord();
+        for (size_t i = 0; i < cache_.size(); ++i) {
+            ItemPtr item = cache_[i];  // held while its row is made
+            record->Clear();
+            store_.RecordFromItem(*record, *item);
+            ShowRecord(*record, false);
+        }
+    }
+    list->ClearSelection();
+    ListView_SetItemState(list->GetHandle(), 0, LVIS_SELECTED, LVIS_SELECTED);
+    list->SetRedraw(true);
+}
+
+int CPhonebook::ShowRecord(const StoreRecord& record, bool redraw) {
+    std::wstring fax = record.Fax();
+    // A fax number with a character the fax set lacks gets no row.
+    if (fax.find_first_not_of(faxCharacters_) != std::wstring::npos) return 65535;
+    ListViewUIControl* list = CurrentList();
+    if (!list || list->GetColumnCount() <= 0) return 65535;
+    int row = list->InsertItem(static_cast<LPARAM>(record.id()), redraw);
+    if (row < 0) return 65535;
+    SetRowTexts(row, record, redraw);
+    return row;
+}
+
+void CPhonebook::SetRowTexts(int row, const StoreRecord& record, bool redraw) {
+    ListViewUIControl* list = CurrentList();
+    if (!list) return;
+    list->SetItemText(row, 0, record.Name(), redraw);
+    if (record.kind() == kKindEntry) list->SetItemText(row, 1, record.Fax(), redraw);
+}
+
+std::wstring CPhonebook::GetRowText(int row, int column) {
+    ListViewUIControl* list = CurrentList();
+    if (!list) return {};
+    if (column < list->GetColumnCount()) {
+        std::wstring text;
+        list->GetItemText(row, column, text, 60);
+        return text;
+    }
+    static const int kFieldOfColumn[6] = {-1, -1, kExtraOrganization, kExtraPhone, kExtraEmail, kExtraMailbox};
+    if (column < 2 || column > 5) return {};
+    auto record = store_.MakeRecord();
+    if (FindRecord(*record, row) != kResultOk) return {};
+    return record->Extra(kFieldOfColumn[column]);
+}
+
+std::wstring CPhonebook::GetName(int row) {
+    std::wstring text = GetRowText(row, 0);
+    if (IsEntry(row)) return text;
+    size_t open = text.find(L'[');
+    size_t close = text.find(L']');
+    if (close == std::wstring::npos || close < open) return text.substr(open + 1);
+    return text.substr(open + 1, close - open - 1);
+}
+
+bool CPhonebook::IsEntry(int row) {
+    std::wstring text = GetRowText(row, 0);
+    return !(text.size() >= 2 && text.front() == L'[' && text.back() == L']');
+}
+
+bool CPhonebook::SortByColumn(int column) {
+    ListViewUIControl* list = CurrentList();
+    if (!list || column < 0 || column > 5) return false;
+    bool& descending = sortDirections_[(primaryCurrent_ ? 6 : 0) + column];
+    list->SortItems(column, descending);
+    descending = !descending;
+    return descending;
+}
+
+int CPhonebook::CopyListItems(ListViewUIControl& source, ListViewUIControl& target) {
+    int count = source.GetItemCount();
+    for (int i = count - 1; i >= 0; --i) source.CopyItemTo(i, target);
+    return count;
+}
+
+bool CPhonebook::ListContainsId(uint16_t id, ListViewUIControl& list) {
+    for (int i = 0, n = list.GetItemCount(); i < n; ++i) {
+        if (static_cast<uint16_t>(list.GetItemData(i)) == id) return true;
+    }
+    return false;
+}

@@ -1,0 +1,219 @@
+// The model's record operations: find, fill, create, compare, modify,
+// delete and copy records behind rows.
+#include <cstring>
+
+#include "model/Phonebook.h"
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "shell/util/CorvaneString.h"
+#include "shell/util/ScopedHandles.h"
+
+CPhonebook::CPhonebook(HWND owner) {
+    store_.setOwnerWindow(owner);
+    store_.setUseWide(true);
+    store_.setCurrentFormat(true);
+    store_.setEntryLimit(0);
+    store_.IsLibraryPresent();
+    faxCharacters_ = app::Text(txt::FaxCharacters);
+    mailboxCharacters_ = app::Text(txt::MailboxCharacters);
+}
+
+CPhonebook::~CPhonebook() {
+    cache_.clear();
+}
+
+void CPhonebook::CloseBook() {
+    store_.Close();
+    if (primary_) primary_->DeleteAllItems();
+    if (secondary_) secondary_->DeleteAllItems();
+}
+
+bool CPhonebook::IsOpen() const {
+    return !store_.path().empty() && store_.IsFileOpen();
+}
+
+int CPhonebook::GetItemCount() const {
+    ListViewUIControl* list = CurrentList();
+    return list ? list->GetItemCount() : 0;
+}
+
+int CPhonebook::GetSelectedCount() const {
+    ListViewUIControl* list = CurrentList();
+    return list ? list->GetSelectedCount() : 0;
+}
+
+int CPhonebook::GetSelectedIndex() const {
+    ListViewUIControl* list = CurrentList();
+    if (!list || list->GetSelectedCount() != 1) return -1;
+    return list->GetNextSelectedItem(0);
+}
+
+void CPhonebook::SelectItem(int index) {
+    ListViewUIControl* list = CurrentList();
+    if (!list || index < 0 || index >= list->GetItemCount()) return;
+    list->ClearSelection();
+    ListView_SetItemState(list->GetHandle(), index, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+int32_t CPhonebook::FindRecord(StoreRecord& record, int row) {
+    return store_.GetEntry(record, GetName(row), GetFaxNumber(row), kIdByName);
+}
+
+void CPhonebook::FillRecord(StoreRecord& record, const std::wstring& name, const std::wstring& fax,
+                            const std::wstring& organization, const std::wstring& phone, const std::wstring& email,
+                            const std::wstring& mailbox) {
+    if (record.wide()) {
+        record.SetName(name, 32);
+        record.SetFax(fax, 47);
+        record.SetExtra(kExtraOrganization, organization, 60);
+        record.SetExtra(kExtraPhone, phone, 47);
+        record.SetExtra(kExtraEmail, email, 60);
+        record.SetExtra(kExtraMailbox, mailbox, 4);
+    } else {
+        record.SetName(name, 32);
+        record.SetFax(fax, 47);
+        record.SetExtra(kExtraOrganization, organization, 60);
+        record.SetExtra(kExtraPhone, phone, 60);
+        record.SetExtra(kExtraEmail, email, 60);
+        record.SetExtra(kExtraMailbox, mailbox.empty() || mailbox == L"0" ? L"" : mailbox, 60);
+    }
+}
+
+int32_t CPhonebook::CreateEntry(const std::wstring& name, const std::wstring& fax, const std::wstring& organization,
+                                const std::wstring& phone, const std::wstring& email, const std::wstring& mailbox,
+                                bool report, bool show) {
+    auto record = store_.MakeRecord();
+    record->setKind(fax.empty() ? kKindGroup : kKindEntry);
+    FillRecord(*record, name, fax, organization, phone, email, mailbox);
+    if (cvn::IsBlank(record->Name())) return 1;
+    int32_t result = store_.AddEntry(*record, report);
+    if (show && result == kResultOk) {
+        ShowRecord(*record, true);
+        if (primary_) {
+            // Placed by name without touching the direction flags.
+            primary_->SortItems(0, false);
+            ::InvalidateRect(primary_->GetHandle(), nullptr, TRUE);
+            ::UpdateWindow(primary_->GetHandle());
+        }
+    }
+    return result;
+}
+
+bool CPhonebook::IsUnchanged(int row, const std::wstring& name, const std::wstring& fax,
+                             const std::wstring& organization, const std::wstring& phone, const std::wstring& email,
+                             const std::wstring& mailbox) {
+    auto stored = store_.MakeRecord();
+    if (FindRecord(*stored, row) != kResultOk) return false;
+    if (stored->wide()) {
+        return name == stored->Name() && fax == stored->Fax() && organization == stored->Extra(kExtraOrganization) &&
+               phone == stored->Extra(kExtraPhone) && email == stored->Extra(kExtraEmail) &&
+               mailbox == stored->Extra(kExtraMailbox);
+    }
+    auto typed = store_.MakeRecord();
+    FillRecord(*typed, name, fax, organization, phone, email, mailbox);
+    const AnsiPBE& a = stored->a();
+    const AnsiPBE& b = typed->a();
+    if (std::strncmp(a.name, b.name, sizeof(a.name)) != 0 || std::strncmp(a.fax, b.fax, sizeof(a.fax)) != 0) return false;
+    for (int field : {kExtraOrganization, kExtraPhone, kExtraEmail, kExtraMailbox}) {
+        if (std::strncmp(a.extraFields[field], b.extraFields[field], kExtraFieldUnits) != 0) return false;
+    }
+    return true;
+}
+
+bool CPhonebook::ModifySelected(const std::wstring& name, const std::wstring& fax, const std::wstring& organization,
+                                const std::wstring& phone, const std::wstring& email, const std::wstring& mailbox) {
+    primaryCurrent_ = 1;
+    int row = GetSelectedIndex();
+    if (row < 0) return false;
+    auto record = store_.MakeRecord();
+    if (FindRecord(*record, row) != kResultOk) return false;
+    FillRecord(*record, name, fax, organization, phone, email, mailbox);
+    int32_t result = kResultOk;
+    store_.ModifyEntry(static_cast<uint16_t>(record->id()), *record, result);
+    if (result != kResultOk) return false;
+    SetRowTexts(row, *record, true);
+    return true;
+}
+
+void CPhonebook::DeleteSelected() {
+    primaryCurrent_ = 1;
+    if (!primary_ || primary_->GetSelectedCount() == 0) return;
+    cache_.clear();
+    std::vector<RowMark> marks;
+    int selected = 0;
+    {
+        cvn::WaitCursor wait;
+        auto record = store_.MakeRecord();
+        for (int row = primary_->GetNextSelectedItem(0); row != -1; row = primary_->GetNextSelectedItem(row + 1)) {
+            ++selected;
+            record->Clear();
+            if (FindRecord(*record, row) != kResultOk) continue;
+            store_.AppendItemFromRecord(cache_, *record);
+            marks.push_back({row, false});
+        }
+    }
+    store_.RemoveItems(cache_, marks);
+    if (selected > 1) primary_->SetRedraw(false);
+    {
+        cvn::WaitCursor wait;
+        // Bottom up, so the indexes of the rows still to go stay valid.
+        for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
+            if (it->removed) ::SendMessageW(primary_->GetHandle(), LVM_DELETEITEM, it->row, 0);
+        }
+        primary_->ClearSelection();
+        if (selected > 1) primary_->SetRedraw(true);
+    }
+}
+
+void CPhonebook::CopySelectedToPhonebook(const std::wstring& openPath, const std::wstring& otherPath) {
+    primaryCurrent_ = 1;
+    if (!primary_ || primary_->GetSelectedCount() == 0) return;
+    cache_.clear();
+    cvn::WaitCursor wait;
+    {
+        auto record = store_.MakeRecord();
+        for (int row = primary_->GetNextSelectedItem(0); row != -1; row = primary_->GetNextSelectedItem(row + 1)) {
+            record->Clear();
+            if (FindRecord(*record, row) == kResultOk) store_.AppendItemFromRecord(cache_, *record);
+        }
+    }
+    for (const ItemPtr& item : cache_) {
+        auto record = store_.MakeRecord();
+        if (store_.GetEntry(*record, item->GetText(PhonebookItem::kName), item->GetText(PhonebookItem::kFax),
+                            static_cast<uint16_t>(item->id)) != kResultOk) {
+            continue;
+        }
+        ItemList copied;
+        store_.AppendItemFromRecord(copied, *record);
+        store_.setUseWide(true);
+        store_.setCurrentFormat(true);
+        if (store_.Open(otherPath, 0, false)) {
+            if (record->wide() == store_.useWide()) {
+                store_.AddEntry(*record, true);
+            } else {
+                // The other book is of the other family: the record travels as an item.
+                auto converted = store_.MakeRecord();
+                store_.RecordFromItem(*converted, *copied.front());
+                store_.AddEntry(*converted, true);
+            }
+        }
+        store_.setUseWide(true);
+        store_.setCurrentFormat(true);
+        store_.Open(openPath, 0, true);
+    }
+}
+
+bool CPhonebook::LoadGroupRecord(int row) {
+    if (store_.CurrentRecord()) store_.CurrentRecord()->Clear();
+    else store_.AllocateCurrentRecord();
+    if (row < 0 || row >= GetItemCount() || IsEntry(row)) return false;
+    return FindRecord(*store_.CurrentRecord(), row) == kResultOk;
+}
+
+bool CPhonebook::ConvertPhonebook(const std::wstring& sourcePath) {
+    store_.setPath(sourcePath);
+    if (!store_.ConvertToCurrentFormat()) return false;
+    store_.setUseWide(true);
+    store_.setCurrentFormat(true);
+    return store_.Open(ConversionTargetPath(sourcePath), 0, false);
+}

@@ -1,0 +1,111 @@
+// Copying an old-format phonebook into a new current-format file beside it.
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "shell/util/UiSeams.h"
+#include "store/PhonebookDB.h"
+
+namespace {
+
+// The path up to and including its last dot, then "cpb2".
+std::wstring TargetPathOf(const std::wstring& source) {
+    size_t dot = source.rfind(L'.');
+    return (dot == std::wstring::npos ? std::wstring() : source.substr(0, dot + 1)) + L"cpb2";
+}
+
+// The file at `path` (first match of a directory search), if any.
+bool FindExisting(const std::wstring& path, DWORD* attributes) {
+    WIN32_FIND_DATAW data{};
+    HANDLE find = ::FindFirstFileW(path.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    ::FindClose(find);
+    *attributes = data.dwFileAttributes;
+    return true;
+}
+
+}  // namespace
+
+std::wstring ConversionTargetPath(const std::wstring& source) {
+    return TargetPathOf(source);
+}
+
+bool PhonebookDB::ConvertToCurrentFormat() {
+    if (path_.empty()) return false;
+    useWide_ = true;
+    currentFormat_ = true;
+    bool opened = Open(path_, 0, false);
+    bool convertible = opened && !readOnly_ && !currentFormat_;
+    Close();
+    if (!convertible) return false;
+
+    const std::wstring source = path_;
+    const std::wstring target = TargetPathOf(source);
+    path_ = target;
+
+    DWORD attributes = 0;
+    if (FindExisting(target, &attributes)) {
+        const std::wstring title = app::Text(txt::ConvertTitle);
+        if (attributes & FILE_ATTRIBUTE_READONLY) {
+            ui::ShowMessageBox(nullptr, app::Text(txt::FileReadOnly), title, MB_OK | app::MessageBoxReading());
+            return false;
+        }
+        if (ui::ShowMessageBox(nullptr, app::Text(txt::FileExistsReplace), title,
+                               MB_OKCANCEL | app::MessageBoxReading()) == IDCANCEL) {
+            return false;
+        }
+        if (!::DeleteFileW(target.c_str())) return false;
+    }
+
+    // The new book is built under a name of its own and takes the target's
+    // name only when complete: a conversion that fails or is cut short never
+    // leaves a file that a later open would take for a finished one.
+    const std::wstring building = target + L".converting";
+    ::DeleteFileW(building.c_str());
+
+    bool result = false;
+    ItemList items;
+    {
+        PhonebookDB old;
+        old.setOwnerWindow(owner_);
+        old.IsLibraryPresent();
+        if (old.Open(source, 0, true)) {
+            old.SetSearchText(L"");
+            old.ListEntries(items, true);
+            if (Create(building)) {
+                result = true;
+                StoreRecord record(true);
+                InitRecord(record);
+                // Every entry first: a group may name members listed after it.
+                for (const ItemPtr& item : items) {
+                    if (!result) break;
+                    if (!item || item->IsGroup()) continue;
+                    record.Clear();
+                    RecordFromItem(record, *item);
+                    result = AddEntry(record, false) == kResultOk;
+                }
+                for (const ItemPtr& item : items) {
+                    if (!result) break;
+                    if (!item || !item->IsGroup()) continue;
+                    result = old.LoadGroup(static_cast<uint16_t>(item->id));
+                    if (!result) break;
+                    ItemList members;
+                    old.ListGroupMembers(members);
+                    // The name as stored, whole: the bracketed item name is cut.
+                    std::wstring name = old.CurrentRecord()->Name();
+                    result = AddGroup(name, nullptr, false);
+                    if (result && !members.empty()) {
+                        result = AddGroupMembers(static_cast<uint16_t>(CurrentRecord()->id()), members);
+                    }
+                }
+            }
+            old.Close();
+        }
+    }
+    Close();
+    items.clear();
+    if (result) {
+        result = ::MoveFileExW(building.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    }
+    if (!result) ::DeleteFileW(building.c_str());
+    path_ = target;
+    return result;
+}
