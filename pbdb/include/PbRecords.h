@@ -33,7 +33,12 @@ constexpr int kExtraFieldUnits = 60;        // every extra-field buffer, termina
 constexpr int kCurrentEntryLimit = 2500;    // version bytes 2 and 2
 constexpr int kOlderEntryLimit = 1000;
 
-enum ExtraField : int { kExtraOrganization = 0, kExtraUnused = 1, kExtraMailbox = 2, kExtraPhone = 3, kExtraEmail = 4 };
+// Extra fields by index.
+constexpr int kExtraOrganization = 0;
+constexpr int kExtraUnused = 1;      // left empty by the editor
+constexpr int kExtraMailbox = 2;     // "%03d", empty for none
+constexpr int kExtraPhone = 3;
+constexpr int kExtraEmail = 4;
 
 #pragma pack(push, 1)
 

@@ -1,0 +1,10 @@
+#pragma once
+// CRC-32 (IEEE, reflected) over the bytes of header slots and frames.
+#include <cstddef>
+#include <cstdint>
+
+namespace pbcore {
+
+uint32_t Crc32(const uint8_t* data, size_t size);
+
+}  // namespace pbcore

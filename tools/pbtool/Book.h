@@ -1,0 +1,52 @@
+#pragma once
+// One phonebook opened through the storage library, whichever family serves
+// it: UTF-16 files through the wide calls, 8-bit ones through the ANSI calls
+// with texts in the ANSI code page.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pbdb/client/PbLibrary.h"
+
+namespace pbtool {
+
+// A record as the tool shows and takes it, in wide texts.
+struct Item {
+    int id = 0;
+    int kind = pbdb::kKindEntry;
+    std::wstring name;
+    std::wstring fax;
+    std::array<std::wstring, pbdb::kExtraFieldCount> extras;
+    std::vector<uint16_t> members;
+};
+
+class Book {
+public:
+    explicit Book(pbdb::Library& library) : lib_(library) {}
+    // Creates an empty current-format file and leaves it open.
+    int32_t Create(const std::wstring& path);
+    int32_t Open(const std::wstring& path, bool readOnly);
+
+    bool utf16() const { return utf16_; }
+    int limit() const { return limit_; }
+    int versionMajor() const { return wide_.h.versionMajor; }
+    int versionMinor() const { return wide_.h.versionMinor; }
+
+    int32_t Add(Item* item);
+    int32_t Get(uint16_t id, Item* out);
+    int32_t Find(const std::wstring& name, const std::wstring& fax, Item* out);
+    int32_t AddMember(uint16_t group, uint16_t entry);
+    // Every record that the search words find, in the library's order.
+    std::vector<Item> List(const std::wstring& search);
+
+private:
+    int32_t OpenAnsi(const std::wstring& path, bool readOnly);
+    pbdb::Library& lib_;
+    pbdb::WideBook wide_;
+    pbdb::AnsiBook ansi_;
+    bool utf16_ = true;
+    int limit_ = pbdb::kCurrentEntryLimit;
+};
+
+}  // namespace pbtool
