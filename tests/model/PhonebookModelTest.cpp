@@ -1,0 +1,209 @@
+// The model over real phonebook files in real list views: filling, reading,
+// sorting, and its record operations.
+#include <gtest/gtest.h>
+
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "shell/util/TextFormat.h"
+#include "tests/harness/ListViews.h"
+#include "tests/harness/Windows.h"
+#include "tests/model/ModelFixture.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+class Model : public ModelFixture {};
+
+const std::vector<std::string> kBook = {
+    "entry;Cleo;030 3;Acme;0711 1;cleo@acme.test;7",
+    "entry;Anna;030 1;;;;",
+    "entry;Bert;030 2;Berta GmbH;;bert@berta.test;",
+    "entry;Slash;030/4;;;;",  // a fax character outside the fax set
+    "group;Sales",
+    "member;Sales;Anna;030 1",
+};
+
+TEST_F(Model, FillsRowsInStoreOrderAndLeavesOutOddFaxNumbers) {
+    ASSERT_TRUE(Open(MakeBook(L"a.cpb2", L"cpb2", kBook)));
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Cleo", L"Anna", L"Bert", L"[Sales]"}));
+    EXPECT_EQ(Rows(1), (std::vector<std::wstring>{L"030 3", L"030 1", L"030 2", L""}));
+    EXPECT_EQ(ts::SelectedRows(primary.GetHandle()), std::vector<int>{0});
+    EXPECT_EQ(model->itemCache().size(), 5u);  // the store still lists the odd one
+    int sales = RowOf(L"[Sales]");
+    EXPECT_FALSE(model->IsEntry(sales));
+    EXPECT_EQ(model->GetName(sales), L"Sales");
+    EXPECT_TRUE(model->IsEntry(99));  // no such row: empty text counts as an entry
+
+    model->setSearchText(L"zzz");
+    model->Reload(true);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(ts::SelectedRows(primary.GetHandle()).empty());
+    model->setSearchText(L"");
+    model->Reload(false);
+    EXPECT_EQ(Rows().size(), 3u);  // without groups
+}
+
+TEST_F(Model, ReadsStoredFieldsBehindRowsInBothFamilies) {
+    for (const wchar_t* kind : {L"cpb2", L"pb"}) {
+        SCOPED_TRACE(ts::Narrow(kind));
+        ASSERT_TRUE(Open(MakeBook((std::wstring(L"f.") + kind).c_str(), kind, kBook)));
+        int cleo = RowOf(L"Cleo");
+        EXPECT_EQ(model->GetFaxNumber(cleo), L"030 3");
+        EXPECT_EQ(model->GetOrganization(cleo), L"Acme");
+        EXPECT_EQ(model->GetPhoneNumber(cleo), L"0711 1");
+        EXPECT_EQ(model->GetEmailAddress(cleo), L"cleo@acme.test");
+        EXPECT_EQ(model->GetMailbox(cleo), L"007");
+        EXPECT_EQ(model->GetRowText(cleo, 6), L"");
+        model->CloseBook();
+        EXPECT_TRUE(Rows().empty());
+    }
+}
+
+TEST_F(Model, SortsByColumnInAlternatingDirectionsPerListSlot) {
+    ASSERT_TRUE(Open(MakeBook(L"sort.cpb2", L"cpb2", kBook)));
+    EXPECT_TRUE(model->SortByColumn(1));  // sorted ascending; the next sort goes down
+    EXPECT_EQ(Rows(1).back(), L"030 3");
+    model->SortByColumn(1);
+    EXPECT_EQ(Rows(1).front(), L"030 3");
+    model->SortByColumn(1);
+    EXPECT_EQ(Rows(1).back(), L"030 3");
+
+    // The secondary slot keeps directions of its own.
+    model->setSecondaryList(&secondary);
+    model->SetupColumns(secondary);
+    model->CopyListItems(primary, secondary);
+    model->setPrimaryListCurrent(false);
+    EXPECT_FALSE(model->SortDirection(false, 0));
+    model->SortByColumn(0);
+    EXPECT_EQ(ts::ColumnTexts(secondary.GetHandle()).front(), L"Anna");
+    EXPECT_TRUE(model->SortDirection(false, 0));
+    EXPECT_FALSE(model->SortDirection(true, 0));
+}
+
+TEST_F(Model, CopiesRowsInOrderAndFindsIds) {
+    ASSERT_TRUE(Open(MakeBook(L"copy.cpb2", L"cpb2", kBook)));
+    model->SetupColumns(secondary);
+    int x = secondary.InsertItem(77, false);
+    secondary.SetItemText(x, 0, L"X", false);
+    EXPECT_EQ(model->CopyListItems(primary, secondary), 4);
+    EXPECT_EQ(ts::ColumnTexts(secondary.GetHandle()),
+              (std::vector<std::wstring>{L"Cleo", L"Anna", L"Bert", L"[Sales]", L"X"}));
+    EXPECT_TRUE(model->ListContainsId(77, secondary));
+    EXPECT_TRUE(model->ListContainsId(static_cast<uint16_t>(primary.GetItemData(0)), secondary));
+    EXPECT_FALSE(model->ListContainsId(999, secondary));
+}
+
+TEST_F(Model, SelectionOfTheCurrentList) {
+    ASSERT_TRUE(Open(MakeBook(L"sel.cpb2", L"cpb2", kBook)));
+    Select(primary, {1, 2});
+    ListView_SetItemState(primary.GetHandle(), 2, LVIS_FOCUSED, LVIS_FOCUSED);
+    EXPECT_EQ(model->GetSelectedCount(), 2);
+    EXPECT_EQ(model->GetSelectedIndex(), -1);
+    model->SelectItem(model->GetItemCount());  // past the end: nothing changes
+    EXPECT_EQ(model->GetSelectedCount(), 2);
+    model->SelectItem(3);
+    EXPECT_EQ(model->GetSelectedIndex(), 3);
+}
+
+TEST_F(Model, CreatesEntriesAndGroupsWithTheFamilyLimits) {
+    ASSERT_TRUE(Open(MakeBook(L"create.cpb2", L"cpb2", kBook)));
+    EXPECT_EQ(model->CreateEntry(L"   ", L"1", L"", L"", L"", L"", true, true), 1);
+    EXPECT_EQ(model->CreateEntry(std::wstring(40, L'n'), L"040 4", L"", L"", L"", L"", false, true), kResultOk);
+    // shown at once, placed by name (after Cleo, before the group)
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Anna", L"Bert", L"Cleo", std::wstring(31, L'n'), L"[Sales]"}));
+    EXPECT_EQ(model->CreateEntry(L"Anna", L"030 1", L"", L"", L"", L"", false, false), kResultDuplicate);
+    EXPECT_EQ(driver.captions().size(), 0u);
+    EXPECT_EQ(model->CreateEntry(L"Team", L"", L"", L"", L"", L"", false, false), kResultOk);
+    model->Reload(true);
+    EXPECT_NE(RowOf(L"[Team]"), -1);  // no fax number: a group
+
+    ASSERT_TRUE(Open(MakeBook(L"create.pb", L"pb", kBook)));
+    ASSERT_FALSE(model->store().useWide());
+    EXPECT_EQ(model->CreateEntry(L"Zero", L"5", L"", L"", L"", L"0", false, false), kResultOk);
+    model->Reload(true);
+    EXPECT_EQ(model->GetMailbox(RowOf(L"Zero")), L"");  // an old book keeps "0" as no mailbox
+}
+
+TEST_F(Model, ComparesAndChangesTheSelectedEntry) {
+    for (const wchar_t* kind : {L"cpb2", L"pb"}) {
+        SCOPED_TRACE(ts::Narrow(kind));
+        ASSERT_TRUE(Open(MakeBook((std::wstring(L"m.") + kind).c_str(), kind, kBook)));
+        int cleo = RowOf(L"Cleo");
+        EXPECT_TRUE(model->IsUnchanged(cleo, L"Cleo", L"030 3", L"Acme", L"0711 1", L"cleo@acme.test", L"007"));
+        EXPECT_FALSE(model->IsUnchanged(cleo, L"cleo", L"030 3", L"Acme", L"0711 1", L"cleo@acme.test", L"007"));
+        EXPECT_FALSE(model->IsUnchanged(99, L"", L"", L"", L"", L"", L""));
+
+        Select(primary, {cleo});
+        EXPECT_TRUE(model->ModifySelected(L"Cleo Ray", L"030 33", L"Acme", L"", L"", L"12"));
+        EXPECT_EQ(ts::CellText(primary.GetHandle(), cleo, 0), L"Cleo Ray");
+        EXPECT_EQ(ts::CellText(primary.GetHandle(), cleo, 1), L"030 33");
+        EXPECT_EQ(model->GetMailbox(cleo), L"12");
+        // taken name: refused with the store's message, the row stays
+        seams.boxes.clear();
+        EXPECT_FALSE(model->ModifySelected(L"Anna", L"030 1", L"", L"", L"", L""));
+        EXPECT_EQ(seams.boxes.size(), 1u);
+        EXPECT_EQ(ts::CellText(primary.GetHandle(), cleo, 0), L"Cleo Ray");
+        Select(primary, {0, 1});
+        EXPECT_FALSE(model->ModifySelected(L"X", L"1", L"", L"", L"", L""));
+    }
+}
+
+TEST_F(Model, DeletesSelectedRowsBottomUpAfterConfirmation) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 9; ++i) lines.push_back("entry;Row" + std::to_string(i) + ";0" + std::to_string(i) + ";;;;");
+    ASSERT_TRUE(Open(MakeBook(L"delete.cpb2", L"cpb2", lines)));
+    auto before = Rows();
+
+    Select(primary, {2, 5, 7});
+    seams.Answer(IDCANCEL);
+    model->DeleteSelected();
+    EXPECT_EQ(Rows(), before);
+
+    Select(primary, {2, 5, 7});
+    model->DeleteSelected();
+    auto after = before;
+    for (int r : {7, 5, 2}) after.erase(after.begin() + r);
+    EXPECT_EQ(Rows(), after);
+    EXPECT_TRUE(ts::SelectedRows(primary.GetHandle()).empty());
+    model->Reload(true);
+    EXPECT_EQ(Rows(), after);  // gone from the file, too
+}
+
+TEST_F(Model, CopiesSelectedEntriesIntoThePersonalPhonebook) {
+    std::wstring source = MakeBook(L"shared.cpb2", L"cpb2", kBook);
+    std::wstring personal = MakeBook(L"personal.pb", L"pb", {"entry;Anna;030 1;;;;"});
+    ASSERT_TRUE(Open(source, true));
+    Select(primary, {RowOf(L"Anna"), RowOf(L"Cleo")});
+    std::vector<std::wstring> shown;
+    driver.Then([&](HWND dialog) {  // Anna is there already
+        shown.push_back(ts::TextOf(dialog));
+        ts::PressButton(dialog, 1257);
+    });
+    model->CopySelectedToPhonebook(source, personal);
+    EXPECT_EQ(shown, std::vector<std::wstring>{app::Text(txt::DuplicateEntryTitleOld)});
+    EXPECT_EQ(model->store().path(), source);
+    EXPECT_TRUE(model->store().readOnly());
+    EXPECT_EQ(Rows().size(), 4u);
+
+    CPhonebook other(window.hwnd());
+    other.store().setUseWide(true);
+    ASSERT_TRUE(other.store().Open(personal, 0, true));
+    ItemList items;
+    other.store().SetSearchText(L"");
+    other.store().ListEntries(items, true);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1]->GetText(PhonebookItem::kName), L"Cleo");
+    EXPECT_EQ(items[1]->GetText(PhonebookItem::kOrganization), L"Acme");
+}
+
+TEST_F(Model, LoadsTheGroupOfARow) {
+    ASSERT_TRUE(Open(MakeBook(L"group.cpb2", L"cpb2", kBook)));
+    EXPECT_FALSE(model->LoadGroupRecord(RowOf(L"Anna")));
+    EXPECT_FALSE(model->LoadGroupRecord(42));
+    ASSERT_TRUE(model->LoadGroupRecord(RowOf(L"[Sales]")));
+    EXPECT_EQ(model->store().CurrentRecord()->Name(), L"Sales");
+    EXPECT_EQ(model->store().CurrentRecord()->memberCount(), 1);
+}
+
+}  // namespace
