@@ -41,10 +41,12 @@ int32_t ReadFileImage(const uint8_t* data, size_t size, BookState* out) {
     if (DecodeFrame(data + base, size - base, state.header.kind, &snapshot, &length) != FrameStatus::kOk ||
         snapshot.epoch != state.header.epoch || snapshot.seq != 0)
         return kDamaged;
+    // A snapshot makes every record once; a second put of an id would be a change.
     for (const Op& op : snapshot.ops) {
-        if (op.type != Op::kPut) return kDamaged;
+        if (op.type != Op::kPut || state.book.Find(op.record.id)) return kDamaged;
+        if (state.book.Apply(op) != kOk) return kDamaged;
     }
-    if (ApplyFrame(snapshot, &state.book) != kOk) return kDamaged;
+    if (!state.book.SetNextId(snapshot.nextId)) return kDamaged;
     state.end = base + length;
     const size_t end = static_cast<size_t>(state.end);
     if (ApplyFrames(data + end, size - end, &state) != kOk) return kDamaged;

@@ -1,0 +1,97 @@
+#include "tests/pbdb/PbdbFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "pbdb/core/Codec.h"
+
+namespace pbdb_test {
+
+pbdb::Library& Lib() {
+    static pbdb::Library library;
+    return library;
+}
+
+const wchar_t* KindName(pbcore::FileKind kind) {
+    switch (kind) {
+    case pbcore::FileKind::Current: return L"cpb2";
+    case pbcore::FileKind::Older: return L"cpb";
+    case pbcore::FileKind::Eight: break;
+    }
+    return L"pb";
+}
+
+std::vector<uint8_t> ReadBytes(const std::wstring& path) {
+    std::vector<uint8_t> bytes;
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
+    if (h == INVALID_HANDLE_VALUE) return bytes;
+    LARGE_INTEGER size{};
+    ::GetFileSizeEx(h, &size);
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+    DWORD got = 0;
+    if (!bytes.empty()) ::ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    bytes.resize(got);
+    ::CloseHandle(h);
+    return bytes;
+}
+
+void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    if (!bytes.empty()) ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(h);
+}
+
+void MakeEmpty(const std::wstring& path, pbcore::FileKind kind) {
+    if (kind == pbcore::FileKind::Current) {
+        pbtool::Book book(Lib());
+        ASSERT_EQ(book.Create(path), 0);
+        return;
+    }
+    WriteBytes(path, pbcore::EmptyFileImage(kind, 0x1234 + static_cast<int>(kind)));
+}
+
+std::wstring DumpOf(const std::wstring& path) {
+    pbtool::Book book(Lib());
+    if (int32_t result = book.Open(path, true); result != 0) return L"open failed: " + std::to_wstring(result);
+    std::wstring out;
+    for (const pbtool::Item& item : book.List(L"")) {
+        out += std::to_wstring(item.id) + L"|" + std::to_wstring(item.kind) + L"|" + item.name + L"|" + item.fax;
+        for (const std::wstring& extra : item.extras) out += L"|" + extra;
+        for (uint16_t member : item.members) out += L" m" + std::to_wstring(member);
+        out += L"\n";
+    }
+    return out;
+}
+
+pbtool::Item Entry(const std::wstring& name, const std::wstring& fax, const std::wstring& organization,
+                   const std::wstring& email) {
+    pbtool::Item item;
+    item.name = name;
+    item.fax = fax;
+    item.extras[pbdb::kExtraOrganization] = organization;
+    item.extras[pbdb::kExtraEmail] = email;
+    return item;
+}
+
+pbtool::Item Group(const std::wstring& name) {
+    pbtool::Item item;
+    item.kind = pbdb::kKindGroup;
+    item.name = name;
+    return item;
+}
+
+void SetName(pbdb::WideRecord& record, const std::wstring& name, const std::wstring& fax) {
+    wcsncpy(record.pbe.name, name.c_str(), std::size(record.pbe.name) - 1);
+    wcsncpy(record.pbe.fax, fax.c_str(), std::size(record.pbe.fax) - 1);
+}
+
+void SetName(pbdb::AnsiRecord& record, const std::string& name, const std::string& fax) {
+    strncpy(record.pbe.name, name.c_str(), std::size(record.pbe.name) - 1);
+    strncpy(record.pbe.fax, fax.c_str(), std::size(record.pbe.fax) - 1);
+}
+
+}  // namespace pbdb_test

@@ -1,0 +1,153 @@
+// A write torn at any byte: every change is replayed onto the file as it was
+// before, cut at every byte of every write it made. Each such file must open
+// and hold the state before the change until the change's own frame is
+// whole, and the state after it from then on (a compaction's later writes
+// included).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "tests/pbdb/PbdbFixture.h"
+#include "tests/pbdb/WriteRecorder.h"
+
+namespace pbdb_test {
+namespace {
+
+using pbcore::FileKind;
+
+struct Cuts {
+    size_t images = 0;
+    size_t writes = 0;
+};
+
+// Checks every cut of `writes` made on `before`: a file that opens with the
+// state before until the first write is whole, and the state after from then on.
+void ExpectEveryCutOpens(const std::vector<uint8_t>& before, const std::vector<FileWrite>& writes,
+                         const std::wstring& stateBefore, const std::wstring& stateAfter,
+                         const std::wstring& scratch, Cuts* cuts) {
+    bool frameWhole = false;
+    for (size_t w = 0; w < writes.size(); ++w) {
+        const size_t length = writes[w].bytes.size();
+        for (size_t k = 0; k <= length; ++k) {
+            if (writes[w].truncation && k > 0) break;
+            WriteBytes(scratch, Replay(before, writes, w + 1, k));
+            const bool whole = frameWhole || (!writes[w].truncation && k == length);
+            ASSERT_EQ(DumpOf(scratch), whole ? stateAfter : stateBefore) << "write " << w << " cut at " << k;
+            ++cuts->images;
+        }
+        if (!writes[w].truncation) frameWhole = true;
+    }
+    cuts->writes += writes.size();
+}
+
+// Runs `change` with its writes recorded, then checks every cut of them.
+void ExpectEveryCutOpens(const std::wstring& path, const std::wstring& scratch, const std::function<void()>& change,
+                         Cuts* cuts) {
+    const std::vector<uint8_t> before = ReadBytes(path);
+    const std::wstring stateBefore = DumpOf(path);
+    std::vector<FileWrite> writes;
+    {
+        WriteRecorder recorder;
+        ASSERT_TRUE(recorder.installed());
+        change();
+        writes = recorder.Take();
+    }
+    const std::wstring stateAfter = DumpOf(path);
+    ASSERT_NE(stateBefore, stateAfter);
+    ASSERT_FALSE(writes.empty());
+    ASSERT_EQ(Replay(before, writes, writes.size(), writes.back().bytes.size()), ReadBytes(path));
+    ExpectEveryCutOpens(before, writes, stateBefore, stateAfter, scratch, cuts);
+}
+
+class TornWrites : public testing::TestWithParam<FileKind> {};
+
+TEST_P(TornWrites, EveryChangeCutAtEveryByte) {
+    testing_support::TempFolder dir;
+    const std::wstring path = dir.File(std::wstring(L"torn.") + KindName(GetParam()));
+    const std::wstring scratch = dir.File(std::wstring(L"cut.") + KindName(GetParam()));
+    MakeEmpty(path, GetParam());
+    pbtool::Book book(Lib());
+    ASSERT_EQ(book.Open(path, false), 0);
+    pbtool::Item a = Entry(L"Anna Berg", L"+49 30 1", L"Berg GmbH", L"anna@example.com");
+    pbtool::Item b = Entry(L"Bob", L"2");
+    pbtool::Item g = Group(L"Team");
+    Cuts cuts;
+    ExpectEveryCutOpens(path, scratch, [&] { ASSERT_EQ(book.Add(&a), 0); }, &cuts);
+    ExpectEveryCutOpens(path, scratch, [&] { ASSERT_EQ(book.Add(&b), 0); }, &cuts);
+    ExpectEveryCutOpens(path, scratch, [&] { ASSERT_EQ(book.Add(&g), 0); }, &cuts);
+    const auto id = [](const pbtool::Item& item) { return static_cast<uint16_t>(item.id); };
+    ExpectEveryCutOpens(path, scratch, [&] { ASSERT_EQ(book.AddMember(id(g), id(a)), 0); }, &cuts);
+    ExpectEveryCutOpens(path, scratch, [&] { ASSERT_EQ(book.AddMember(id(g), id(b)), 0); }, &cuts);
+    // Removing a member entry changes the group and the entry in one frame.
+    ExpectEveryCutOpens(path, scratch, [&] {
+        int32_t result = -1;
+        if (book.utf16()) {
+            pbdb::WideBook h;
+            Lib().wide.OpenPhonebook(&h.h, path.c_str(), 0, &result);
+            Lib().wide.RemoveEntry(&h.h, id(a), &result);
+        } else {
+            pbdb::AnsiBook h;
+            Lib().ansi.OpenPhonebook(&h.h, std::string(path.begin(), path.end()).c_str(), 0, &result);
+            Lib().ansi.RemoveEntry(&h.h, id(a), &result);
+        }
+        ASSERT_EQ(result, 0);
+    }, &cuts);
+    std::printf("%s: %zu writes, %zu cut files opened\n", testing::UnitTest::GetInstance()->current_test_info()->name(),
+                cuts.writes, cuts.images);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TornWrites, testing::Values(FileKind::Current, FileKind::Older, FileKind::Eight),
+                         [](const testing::TestParamInfo<FileKind>& info) {
+                             const wchar_t* name = KindName(info.param);
+                             return std::string(name, name + wcslen(name));
+                         });
+
+// Once the log is mostly history it is rewritten as one snapshot: first at
+// the end of the file, the next time in the space before the log, with the
+// file cut after it. Every write of both is cut at every byte too.
+TEST(TornCompaction, EveryWriteOfTwoCompactionsCutAtEveryByte) {
+    testing_support::TempFolder dir;
+    const std::wstring path = dir.File(L"compact.cpb2");
+    const std::wstring scratch = dir.File(L"cut.cpb2");
+    pbdb::WideBook h;
+    int32_t result = -1;
+    Lib().wide.CreatePhonebook(&h.h, path.c_str(), &result);
+    ASSERT_EQ(result, 0);
+    pbdb::WideRecord record;
+    for (int i = 0; i < 12; ++i) {
+        record.Clear();
+        SetName(record, L"Person " + std::to_wstring(i), std::to_wstring(i));
+        Lib().wide.AddEntry(&h.h, &record.pbe, &result);
+        ASSERT_EQ(result, 0);
+    }
+    Cuts cuts;
+    int compactions = 0;
+    for (int i = 0; compactions < 2 && i < 20000; ++i) {
+        record.Clear();
+        SetName(record, L"Person " + std::to_wstring(i % 12), std::to_wstring(i % 12));
+        wcscpy(record.extra(pbdb::kExtraPhone), std::to_wstring(i).c_str());
+        const std::vector<uint8_t> before = ReadBytes(path);
+        std::vector<FileWrite> writes;
+        {
+            WriteRecorder recorder;
+            Lib().wide.ModifyEntry(&h.h, static_cast<uint16_t>(i % 12 + 1), &record.pbe, &result);
+            ASSERT_EQ(result, 0);
+            writes = recorder.Take();
+        }
+        if (writes.size() == 1) continue;  // no compaction this time
+        ++compactions;
+        const std::wstring stateAfter = DumpOf(path);
+        WriteBytes(scratch, before);
+        const std::wstring stateBefore = DumpOf(scratch);
+        ASSERT_NE(stateBefore, stateAfter);
+        std::printf("compaction %d after %d changes: %zu writes, file %zu -> %zu bytes\n", compactions, i,
+                    writes.size(), before.size(), ReadBytes(path).size());
+        ExpectEveryCutOpens(before, writes, stateBefore, stateAfter, scratch, &cuts);
+    }
+    EXPECT_GE(compactions, 2);
+    std::printf("compactions: %zu writes, %zu cut files opened\n", cuts.writes, cuts.images);
+}
+
+}  // namespace
+}  // namespace pbdb_test
