@@ -82,6 +82,10 @@ public:
     bool SortDirection(bool primary, int column) const { return sortDirections_[(primary ? 6 : 0) + column]; }
 
 private:
+    // ShowRecord for a list known to have its columns (a refill checks once).
+    int AppendRow(ListViewUIControl& list, const StoreRecord& record, bool redraw);
+    static void WriteRowTexts(ListViewUIControl& list, int row, const StoreRecord& record, bool redraw);
+
     PhonebookDB store_;
     ListViewUIControl* primary_ = nullptr;
     ListViewUIControl* secondary_ = nullptr;

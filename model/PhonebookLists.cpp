@@ -37,13 +37,13 @@ void CPhonebook::RefillList(bool primary) {
     cvn::WaitCursor wait;
     list->DeleteAllItems();
     ::SendMessageW(list->GetHandle(), WM_SETREDRAW, FALSE, 0);
-    if (!cache_.empty()) {
+    if (!cache_.empty() && list->GetColumnCount() > 0) {
         auto record = store_.MakeRecord();
         for (size_t i = 0; i < cache_.size(); ++i) {
             ItemPtr item = cache_[i];  // held while its row is made
             record->Clear();
             store_.RecordFromItem(*record, *item);
-            ShowRecord(*record, false);
+            AppendRow(*list, *record, false);
         }
     }
     list->ClearSelection();
@@ -52,22 +52,29 @@ void CPhonebook::RefillList(bool primary) {
 }
 
 int CPhonebook::ShowRecord(const StoreRecord& record, bool redraw) {
-    std::wstring fax = record.Fax();
-    // A fax number with a character the fax set lacks gets no row.
-    if (fax.find_first_not_of(faxCharacters_) != std::wstring::npos) return 65535;
     ListViewUIControl* list = CurrentList();
-    if (!list || list->GetColumnCount() <= 0) return 65535;
-    int row = list->InsertItem(static_cast<LPARAM>(record.id()), redraw);
+    if (!list || list->GetColumnCount() <= 0) {
+        return 65535;
+    }
+    return AppendRow(*list, record, redraw);
+}
+
+int CPhonebook::AppendRow(ListViewUIControl& list, const StoreRecord& record, bool redraw) {
+    // A fax number with a character the fax set lacks gets no row.
+    if (record.Fax().find_first_not_of(faxCharacters_) != std::wstring::npos) return 65535;
+    int row = list.InsertItem(static_cast<LPARAM>(record.id()), redraw);
     if (row < 0) return 65535;
-    SetRowTexts(row, record, redraw);
+    WriteRowTexts(list, row, record, redraw);
     return row;
 }
 
 void CPhonebook::SetRowTexts(int row, const StoreRecord& record, bool redraw) {
-    ListViewUIControl* list = CurrentList();
-    if (!list) return;
-    list->SetItemText(row, 0, record.Name(), redraw);
-    if (record.kind() == kKindEntry) list->SetItemText(row, 1, record.Fax(), redraw);
+    if (ListViewUIControl* list = CurrentList()) WriteRowTexts(*list, row, record, redraw);
+}
+
+void CPhonebook::WriteRowTexts(ListViewUIControl& list, int row, const StoreRecord& record, bool redraw) {
+    list.SetItemText(row, 0, record.Name(), redraw);
+    if (record.kind() == kKindEntry) list.SetItemText(row, 1, record.Fax(), redraw);
 }
 
 std::wstring CPhonebook::GetRowText(int row, int column) {
