@@ -1,0 +1,188 @@
+// Figures of the storage library on a phonebook of 2400 entries and 100
+// groups, each beside its floor: the raw cost of reading or writing the same
+// number of bytes on the same kind of file with the same flushing.
+//   wine64 bench_pbdb.exe            (from the bin folder)
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pbdb/client/PbLibrary.h"
+#include "tools/pbtool/Book.h"
+#include "tools/pbtool/SampleData.h"
+
+namespace {
+
+double Now() {
+    LARGE_INTEGER frequency{};
+    LARGE_INTEGER counter{};
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Median of several runs, in seconds.
+double Median(int runs, const std::function<void()>& body) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double start = Now();
+        body();
+        times.push_back(Now() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+uint64_t FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// Floor of reading: `count` reads of `bytes` each at the start of the file.
+double RawRead(const std::wstring& path, size_t bytes, int count) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
+    std::vector<char> buffer(bytes);
+    const double start = Now();
+    for (int i = 0; i < count; ++i) {
+        LARGE_INTEGER at{};
+        ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
+        DWORD got = 0;
+        ::ReadFile(h, buffer.data(), static_cast<DWORD>(bytes), &got, nullptr);
+    }
+    const double elapsed = Now() - start;
+    ::CloseHandle(h);
+    return elapsed / count;
+}
+
+// Floor of writing: `count` appends of `bytes` each to a new file, unflushed
+// like the library's changes, then one flush per `flushes`.
+double RawWrite(const std::wstring& path, size_t bytes, int count, int flushes) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    std::vector<char> buffer(bytes, 'x');
+    const double start = Now();
+    for (int i = 0; i < count; ++i) {
+        DWORD put = 0;
+        ::WriteFile(h, buffer.data(), static_cast<DWORD>(bytes), &put, nullptr);
+    }
+    for (int i = 0; i < flushes; ++i) ::FlushFileBuffers(h);
+    const double elapsed = Now() - start;
+    ::CloseHandle(h);
+    ::DeleteFileW(path.c_str());
+    return elapsed;
+}
+
+void Report(const char* what, double seconds, const char* unit, double floor, const char* aim) {
+    const double scale = unit[0] == 'm' ? 1e3 : 1e6;
+    std::printf("%-44s %10.3f %s   floor %10.3f %s   aim %s\n", what, seconds * scale, unit, floor * scale, unit, aim);
+}
+
+int32_t Enumerate(pbdb::Library& lib, pbdb::WidePhonebookHandle* h, pbdb::WideFragment* const* list) {
+    pbdb::WideRecord record;
+    uint16_t cursor = pbdb::kNoId;
+    int32_t end = 0;
+    int32_t found = 0;
+    while (!end) {
+        record.Clear();
+        found += lib.wide.FindFirstOrNext2(h, &record.pbe, list, &cursor, &end) ? 1 : 0;
+    }
+    return found;
+}
+
+}  // namespace
+
+int main() {
+    pbdb::Library lib;
+    if (!lib.ok()) {
+        std::printf("cvnpbdb.dll is missing\n");
+        return 1;
+    }
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"pbdb-bench-" + std::to_wstring(::GetCurrentProcessId());
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring path = folder + L"\\bench.cpb2";
+    const std::wstring adds = folder + L"\\adds.cpb2";
+    const std::wstring raw = folder + L"\\raw.bin";
+
+    // 2500 adds into an empty file.
+    std::vector<pbtool::Item> entries = pbtool::SampleEntries(2500);
+    double addTime = 0;
+    {
+        pbtool::Book book(lib);
+        book.Create(adds);
+        const double start = Now();
+        for (pbtool::Item& item : entries) {
+            if (book.Add(&item) != 0) return 2;
+        }
+        addTime = Now() - start;
+    }
+    const uint64_t addBytes = FileSize(adds);
+
+    // The phonebook of 2400 entries and 100 groups.
+    {
+        pbtool::Book book(lib);
+        book.Create(path);
+        entries.resize(2400);
+        for (pbtool::Item& item : entries) book.Add(&item);
+        for (const pbtool::SampleGroup& group : pbtool::SampleGroups(2400, 100)) {
+            pbtool::Item item;
+            item.kind = pbdb::kKindGroup;
+            item.name = group.name;
+            book.Add(&item);
+            for (int member : group.members) {
+                book.AddMember(static_cast<uint16_t>(item.id), static_cast<uint16_t>(entries[member].id));
+            }
+        }
+    }
+    const uint64_t size = FileSize(path);
+    std::printf("phonebook: 2400 entries, 100 groups, %llu bytes; 2500 adds made a file of %llu bytes\n\n",
+                static_cast<unsigned long long>(size), static_cast<unsigned long long>(addBytes));
+
+    const double open = Median(21, [&] {
+        pbdb::WideBook book;
+        int32_t result = -1;
+        lib.wide.OpenPhonebook(&book.h, path.c_str(), 0, &result);
+    });
+    Report("open (and close) the phonebook", open, "ms", RawRead(path, size, 21), "-");
+
+    pbdb::WideBook book;
+    int32_t result = -1;
+    lib.wide.OpenPhonebook(&book.h, path.c_str(), 0, &result);
+    pbdb::WideFragment ending{nullptr};
+    pbdb::WideFragment* all[] = {&ending};
+    pbdb::WideFragment first{L"an*"};
+    pbdb::WideFragment second{L"ber*"};
+    pbdb::WideFragment* two[] = {&first, &second, &ending};
+    int32_t matched = 0;
+    Enumerate(lib, &book.h, all);  // folds every name once
+    const double enumerateAll = Median(51, [&] { matched = Enumerate(lib, &book.h, all); });
+    std::printf("(empty fragment list: %d records)\n", matched);
+    Report("enumerate everything", enumerateAll, "ms", RawRead(path, size, 51), "< 5 ms");
+    const double enumerateTwo = Median(51, [&] { matched = Enumerate(lib, &book.h, two); });
+    std::printf("(fragments an* ber*: %d records)\n", matched);
+    Report("enumerate with two fragments", enumerateTwo, "ms", RawRead(path, size, 51), "< 5 ms");
+
+    pbdb::WideRecord record;
+    const double get = Median(5, [&] {
+        for (const pbtool::Item& item : entries) {
+            lib.wide.GetEntry(&book.h, &record.pbe, item.name.c_str(), item.fax.c_str(), pbdb::kNoId, &result);
+        }
+    }) / static_cast<double>(entries.size());
+    Report("GetEntry by name and fax number, per call", get, "us", RawRead(path, sizeof(pbdb::WidePBE), 2400),
+           "< 20 us");
+
+    const double addFloor = RawWrite(raw, static_cast<size_t>(addBytes / 2500), 2500, 0);
+    Report("2500 AddEntry into an empty file", addTime, "ms", addFloor, "< 1000 ms");
+    std::printf("\nfloors: reads of the same bytes (whole file, or one record for GetEntry); writes of the same\n"
+                "bytes in 2500 appends; no flush per change in either (compaction flushes twice).\n");
+    book.Close();
+    ::DeleteFileW(path.c_str());
+    ::DeleteFileW(adds.c_str());
+    ::RemoveDirectoryW(folder.c_str());
+    return 0;
+}
