@@ -1,0 +1,91 @@
+// libFuzzer target for the phonebook file reader: any bytes are read as a
+// whole file. A file that is accepted must hold only what the rules allow,
+// and its records written out again as a snapshot must read back the same.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "pbdb/core/Crc32.h"
+#include "pbdb/core/LogImage.h"
+#include "pbdb/core/Result.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void CheckAccepted(const pbcore::BookState& state, size_t size) {
+    const pbcore::Phonebook& book = state.book;
+    Check(state.end <= size);
+    Check(book.records().size() <= static_cast<size_t>(book.limit()));
+    for (const auto& [id, record] : book.records()) {
+        Check(id == record.id && id >= 1 && id <= pbcore::kMaxId);
+        Check(record.kind == pbcore::kEntry || record.kind == pbcore::kGroup);
+        for (size_t i = 0; i < pbcore::kTextCount; ++i) {
+            Check(record.texts[i].size() <= pbcore::kTextLimits[i]);
+            Check(record.texts[i].find(u'\0') == std::u16string::npos);
+        }
+        Check(record.members.size() <= static_cast<size_t>(book.limit()));
+        for (uint16_t member : record.members) {
+            const pbcore::StoredRecord* entry = book.Find(member);
+            Check(entry && entry->kind == pbcore::kEntry);
+        }
+    }
+    // Written out again, the records read back the same.
+    pbcore::Frame snapshot{state.header.epoch, 0, book.nextId(), {}};
+    for (uint8_t kind : {pbcore::kEntry, pbcore::kGroup}) {
+        for (const auto& [id, record] : book.records()) {
+            if (record.kind == kind) snapshot.ops.push_back({pbcore::Op::kPut, record});
+        }
+    }
+    std::vector<uint8_t> image(pbcore::kLogStart, 0);
+    pbcore::HeaderSlot header = state.header;
+    header.base = pbcore::kLogStart;
+    const auto slot = pbcore::EncodeSlot(header);
+    std::memcpy(image.data(), slot.data(), slot.size());
+    const std::vector<uint8_t> frame = pbcore::EncodeFrame(snapshot, header.kind);
+    image.insert(image.end(), frame.begin(), frame.end());
+    pbcore::BookState again;
+    Check(pbcore::ReadFileImage(image.data(), image.size(), &again) == pbcore::kOk);
+    Check(again.book.records() == book.records());
+}
+
+// The same bytes with every checksum made right, as a forger would: the
+// fuzzer then reaches the rules behind the checksums.
+std::vector<uint8_t> Resealed(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> b(data, data + size);
+    const auto seal = [&](size_t at, size_t length) {
+        const uint32_t crc = pbcore::Crc32(b.data() + at, length - 4);
+        std::memcpy(b.data() + at + length - 4, &crc, 4);
+    };
+    for (size_t slot = 0; slot < 2; ++slot) {
+        if (b.size() >= slot * pbcore::kSlotSize + pbcore::kSlotBytes) seal(slot * pbcore::kSlotSize, pbcore::kSlotBytes);
+    }
+    for (size_t at = pbcore::kLogStart; at + pbcore::kMinFrameBytes <= b.size();) {
+        uint32_t length = 0;
+        std::memcpy(&length, b.data() + at + 4, 4);
+        if (length < pbcore::kMinFrameBytes || length > b.size() - at) break;
+        seal(at, length);
+        at += length;
+    }
+    return b;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    pbcore::BookState state;
+    if (pbcore::ReadFileImage(data, size, &state) == pbcore::kOk) CheckAccepted(state, size);
+    const std::vector<uint8_t> sealed = Resealed(data, size);
+    pbcore::BookState forged;
+    if (pbcore::ReadFileImage(sealed.data(), sealed.size(), &forged) == pbcore::kOk) CheckAccepted(forged, size);
+    // The frame decoder on its own, at the start of the input.
+    pbcore::Frame frame;
+    size_t length = 0;
+    for (pbcore::FileKind kind : {pbcore::FileKind::Current, pbcore::FileKind::Eight}) {
+        if (pbcore::DecodeFrame(data, size, kind, &frame, &length) == pbcore::FrameStatus::kOk) Check(length <= size);
+    }
+    return 0;
+}
