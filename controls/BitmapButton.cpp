@@ -1,0 +1,227 @@
+#include "controls/BitmapButton.h"
+
+#include <uxtheme.h>
+#include <vsstyle.h>
+
+#include "controls/BitmapButtonTracking.h"
+#include "controls/ThemeLibrary.h"
+#include "shell/AppState.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
+
+// A one-pixel line from `from` up to, not including, `to`.
+void Line(HDC dc, int x0, int y0, int x1, int y1) {
+    ::MoveToEx(dc, x0, y0, nullptr);
+    ::LineTo(dc, x1, y1);
+}
+
+}  // namespace
+
+BitmapButton::BitmapButton() {
+    themed_ = theme::ThemesEnabled();
+    if (themed_) themeLibrary_ = system_.LoadSystemModule(L"uxtheme.dll");
+}
+
+BitmapButton::~BitmapButton() {
+    if (themeLibrary_) system_.UnloadModule(themeLibrary_);
+    Detach();
+}
+
+void BitmapButton::SetButtonSize(int width, int height) {
+    buttonWidth_ = width;
+    buttonHeight_ = height;
+}
+
+void BitmapButton::SetPictureBox(int width, int height) {
+    boxWidth_ = width;
+    boxHeight_ = height;
+}
+
+bool BitmapButton::LoadBitmaps(UINT normalId, UINT disabledId) {
+    HINSTANCE module = app::Instance();
+    bool loaded = normal_.LoadPicture(module, normalId);
+    if (disabledId != 0) {
+        loaded = disabled_.LoadPicture(module, disabledId) && loaded;
+    } else {
+        disabled_ = TransparentPicture();
+    }
+    // Before the button is attached there is nothing to repaint.
+    if (button_) ::InvalidateRect(button_, nullptr, TRUE);
+    return loaded;
+}
+
+bool BitmapButton::AttachButton(HWND parent, HWND button) {
+    Detach();
+    if (button == nullptr) return false;
+    parent_ = parent;
+    button_ = button;
+    hot_ = false;
+    ::SetWindowLongPtrW(button_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    savedProc_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(button_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BitmapButton::HoverProc)));
+
+    RECT box{0, 0, boxWidth_ - 4, boxHeight_ - 4};
+    ::MapDialogRect(parent_, &box);
+    pictureWidth_ = box.right;
+    pictureHeight_ = box.bottom;
+    offsetX_ = (buttonWidth_ - pictureWidth_) / 2;
+    offsetY_ = (buttonHeight_ - pictureHeight_) / 2;
+    ::SetWindowPos(button_, nullptr, 0, 0, buttonWidth_, buttonHeight_,
+                   SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOREDRAW);
+    return savedProc_ != nullptr;
+}
+
+void BitmapButton::Detach() {
+    if (button_ && ::IsWindow(button_) &&
+        ::GetWindowLongPtrW(button_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&BitmapButton::HoverProc)) {
+        ::SetWindowLongPtrW(button_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(savedProc_));
+        ::SetWindowLongPtrW(button_, GWLP_USERDATA, 0);
+    }
+    button_ = nullptr;
+    savedProc_ = nullptr;
+}
+
+LRESULT CALLBACK BitmapButton::HoverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<BitmapButton*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr || self->button_ != hwnd) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    return self->OnHoverMessage(message, wParam, lParam);
+}
+
+LRESULT BitmapButton::OnHoverMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND hwnd = button_;
+    const WNDPROC saved = savedProc_;
+    switch (message) {
+        case WM_KILLFOCUS:
+        case WM_MOUSELEAVE:
+            hot_ = false;
+            InvalidateAround();
+            break;
+        case WM_ENABLE:
+            InvalidateAround();
+            break;
+        case WM_MOUSEMOVE:
+            if (!themed_) break;
+            if (::GetActiveWindow() != nullptr) {
+                if ((wParam & MK_LBUTTON) || hot_) break;
+                hot_ = true;
+                InvalidateAround();
+                TrackMouseLeave(hwnd);
+                return 0;
+            }
+            if (hot_) {
+                hot_ = false;
+                InvalidateAround();
+                return 0;
+            }
+            break;
+        case WM_NCDESTROY:
+            // The window goes before the object: give it its procedure back.
+            Detach();
+            break;
+        default:
+            break;
+    }
+    return ::CallWindowProcW(saved, hwnd, message, wParam, lParam);
+}
+
+void BitmapButton::InvalidateAround() {
+    RECT rect{};
+    ::GetClientRect(button_, &rect);
+    ::InflateRect(&rect, 1, 1);
+    ::InvalidateRect(button_, &rect, TRUE);
+}
+
+void BitmapButton::DrawButton(const DRAWITEMSTRUCT& item) {
+    const UINT state = item.itemState;
+    const HDC dc = item.hDC;
+    const RECT rect = item.rcItem;
+    const RECT focus{rect.left + offsetX_, rect.top + offsetY_, rect.right - offsetX_, rect.bottom - offsetY_};
+
+    if (themed_) {
+        DrawThemedBackground(dc, rect, state);
+    } else {
+        DrawPlainFrame(dc, rect, state);
+    }
+
+    if (state & ODS_DISABLED) {
+        disabled_.DrawMasked(dc, offsetX_, offsetY_, pictureWidth_, pictureHeight_, kWhite);
+    } else if (state & ODS_SELECTED) {
+        normal_.DrawMasked(dc, offsetX_, offsetY_ + 1, pictureWidth_, pictureHeight_,
+                           ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    } else {
+        normal_.DrawMasked(dc, offsetX_, offsetY_, pictureWidth_, pictureHeight_, kWhite);
+    }
+
+    if (state & ODS_FOCUS) ::DrawFocusRect(dc, &focus);
+}
+
+void BitmapButton::DrawThemedBackground(HDC dc, const RECT& rect, UINT state) {
+    using OpenFn = HTHEME(WINAPI*)(HWND, LPCWSTR);
+    using DrawFn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, const RECT*);
+    using CloseFn = HRESULT(WINAPI*)(HTHEME);
+    if (themeLibrary_ == nullptr) return;
+    auto open = reinterpret_cast<OpenFn>(::GetProcAddress(themeLibrary_, "OpenThemeData"));
+    auto draw = reinterpret_cast<DrawFn>(::GetProcAddress(themeLibrary_, "DrawThemeBackground"));
+    auto close = reinterpret_cast<CloseFn>(::GetProcAddress(themeLibrary_, "CloseThemeData"));
+    if (open == nullptr || draw == nullptr) return;
+    HTHEME data = open(button_, L"BUTTON");
+    if (data == nullptr) return;
+
+    int look = PBS_NORMAL;
+    if (state & ODS_FOCUS) {
+        look = hot_ ? PBS_HOT : PBS_DEFAULTED;
+    } else if (hot_) {
+        look = PBS_HOT;
+    } else if (state & ODS_SELECTED) {
+        look = PBS_PRESSED;
+    } else if (state & ODS_DISABLED) {
+        look = PBS_DISABLED;
+    }
+    draw(data, dc, BP_PUSHBUTTON, look, &rect, nullptr);
+    if (close) close(data);
+}
+
+void BitmapButton::DrawPlainFrame(HDC dc, RECT r, UINT state) {
+    ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
+    cvn::UniquePen shadow(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW)));
+    cvn::UniquePen highlight(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT)));
+
+    if (state & ODS_SELECTED) {
+        cvn::SelectObjectScope brush(dc, ::GetSysColorBrush(COLOR_BTNFACE));
+        cvn::SelectObjectScope black(dc, ::GetStockObject(BLACK_PEN));
+        ::RoundRect(dc, r.left, r.top, r.right, r.bottom, 2, 2);
+        cvn::SelectObjectScope pen(dc, shadow.get());
+        Line(dc, r.left + 1, r.top + 1, r.right - 1, r.top + 1);
+        Line(dc, r.left + 1, r.top + 1, r.left + 1, r.bottom - 1);
+        return;
+    }
+    if (state & ODS_DISABLED) {
+        ::DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+        return;
+    }
+    {
+        // Raised, with the context's current brush.
+        cvn::SelectObjectScope black(dc, ::GetStockObject(BLACK_PEN));
+        ::RoundRect(dc, r.left, r.top, r.right, r.bottom, 2, 2);
+        if (state & ODS_FOCUS) {
+            ::InflateRect(&r, -1, -1);
+            ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
+        }
+    }
+    {
+        cvn::SelectObjectScope pen(dc, highlight.get());
+        Line(dc, r.left + 1, r.top + 1, r.right - 2, r.top + 1);
+        Line(dc, r.left + 1, r.top + 2, r.right - 3, r.top + 2);
+        Line(dc, r.left + 1, r.top + 1, r.left + 1, r.bottom - 2);
+        Line(dc, r.left + 2, r.top + 1, r.left + 2, r.bottom - 3);
+    }
+    {
+        cvn::SelectObjectScope pen(dc, shadow.get());
+        Line(dc, r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 2);
+        Line(dc, r.left + 2, r.bottom - 3, r.right - 1, r.bottom - 3);
+        Line(dc, r.right - 2, r.top + 1, r.right - 2, r.bottom - 1);
+        Line(dc, r.right - 3, r.top + 2, r.right - 3, r.bottom - 1);
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// A small square owner-drawn button showing one picture. It follows the
+// visual theme when themes are on and lights up while the mouse is over it.
+// The owner dialog keeps the object, attaches it at WM_INITDIALOG and calls
+// DrawButton for the button's WM_DRAWITEM.
+#include <windows.h>
+
+#include "controls/TransparentPicture.h"
+#include "shell/util/OperatingSystem.h"
+
+class BitmapButton {
+public:
+    BitmapButton();
+    virtual ~BitmapButton();
+    BitmapButton(const BitmapButton&) = delete;
+    BitmapButton& operator=(const BitmapButton&) = delete;
+
+    // Before AttachButton: the button window's size in pixels (default
+    // 21 x 22) and the picture box in dialog units plus 4 (default 14 x 13,
+    // a picture area of 10 x 9 units).
+    void SetButtonSize(int width, int height);
+    void SetPictureBox(int width, int height);
+
+    // Loads the pictures from the program's module (disabled id 0: none);
+    // true when every picture asked for loaded.
+    bool LoadBitmaps(UINT normalId, UINT disabledId = 0);
+    // Takes over `button` of `parent`: subclasses it, works out the picture
+    // area and gives the button its size.
+    bool AttachButton(HWND parent, HWND button);
+    void DrawButton(const DRAWITEMSTRUCT& item);
+
+    HWND button() const { return button_; }
+    bool themed() const { return themed_; }
+    bool hot() const { return hot_; }
+    SIZE pictureSize() const { return {pictureWidth_, pictureHeight_}; }
+    POINT pictureOffset() const { return {offsetX_, offsetY_}; }
+
+private:
+    static LRESULT CALLBACK HoverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnHoverMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void InvalidateAround();
+    void Detach();
+    void DrawThemedBackground(HDC dc, const RECT& rect, UINT state);
+    static void DrawPlainFrame(HDC dc, RECT rect, UINT state);
+
+    TransparentPicture normal_;
+    TransparentPicture disabled_;
+    HWND button_ = nullptr;
+    HWND parent_ = nullptr;
+    int buttonWidth_ = 21;
+    int buttonHeight_ = 22;
+    int boxWidth_ = 14;
+    int boxHeight_ = 13;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
+    int offsetX_ = 0;
+    int offsetY_ = 0;
+    bool hot_ = false;
+    bool themed_ = false;
+    HMODULE themeLibrary_ = nullptr;
+    cvn::OperatingSystem system_;  // owns the theme library
+    WNDPROC savedProc_ = nullptr;
+};
