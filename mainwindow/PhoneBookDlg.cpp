@@ -3,6 +3,7 @@
 #include "resources/AppRes.h"
 #include "resources/MainDialogRes.h"
 #include "shell/AppState.h"
+#include "shell/Settings.h"
 #include "shell/TextIds.h"
 
 namespace {
@@ -68,6 +69,7 @@ void CPhoneBookDlg::UpdateTitle() {
 }
 
 void CPhoneBookDlg::OnClose() {
+    WriteWindowSizeSetting(hwnd_);
     ::PostMessageW(::GetWindow(hwnd_, GW_OWNER), WM_CLOSE, 0, 0);
     ::EndDialog(hwnd_, 1);
 }

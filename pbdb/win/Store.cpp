@@ -70,6 +70,7 @@ int32_t Store::CreateEmpty(const std::wstring& path) {
 }
 
 int32_t Store::Reload() {
+    valid_ = false;
     // Shared lock: no writer compacts the file while it is read whole.
     std::unique_ptr<FileLock> lock;
     if (!writeLocked_) lock = std::make_unique<FileLock>(io_.handle(), false);
@@ -82,6 +83,7 @@ int32_t Store::Reload() {
     if (pbcore::ReadFileImage(bytes.data(), bytes.size(), &state) != pbcore::kOk) return kPbDamaged;
     state_ = std::move(state);
     stamp_ = stamp;
+    valid_ = true;
     ++generation_;
     compactCheckAt_ = kCompactFloor;
     return kPbOk;
@@ -90,18 +92,19 @@ int32_t Store::Reload() {
 int32_t Store::Refresh() {
     FileStamp now;
     if (!io_.Stamp(&now)) return kPbInvalidHandle;
+    if (!valid_) return Reload();
     if (now == stamp_) return kPbOk;
     std::vector<uint8_t> head;
     pbcore::HeaderSlot header;
     uint64_t identity = 0;
     if (!io_.ReadAt(0, pbcore::kLogStart, &head) || !io_.Identity(&identity)) return kPbReadFailed;
     if (pbcore::ReadHeader(head.data(), head.size(), &header) != pbcore::kOk) return kPbDamaged;
-    // Another file behind the handle, a compaction or a shorter file: read it all again.
-    if (identity != identity_ || header.fileId != state_.header.fileId || header.epoch != state_.header.epoch ||
-        now.size < state_.end) {
-        identity_ = identity;
+    // The handle was closed and its value given to another file: this
+    // phonebook is gone, and the other file is none of this session's business.
+    if (identity != identity_) return kPbInvalidHandle;
+    // A compaction, a file written anew or a shorter file: read it all again.
+    if (header.fileId != state_.header.fileId || header.epoch != state_.header.epoch || now.size < state_.end)
         return Reload();
-    }
     std::vector<uint8_t> tail;
     if (!io_.ReadAt(state_.end, static_cast<size_t>(now.size - state_.end), &tail)) return kPbReadFailed;
     const uint64_t before = state_.end;

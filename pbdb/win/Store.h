@@ -53,6 +53,7 @@ private:
     uint64_t generation_ = 0;
     uint64_t compactCheckAt_ = 0;  // log bytes at which compaction is considered again
     bool writeLocked_ = false;     // inside Commit, which holds the exclusive lock
+    bool valid_ = false;           // the records match the file; cleared when a reload fails
 };
 
 }  // namespace pbdb

@@ -242,6 +242,29 @@ TEST_F(WideCalls, AClosedHandleLeavesNothingOpenAndNothingStale) {
     Lib().wide.AddEntry(&old, &record.pbe, &result);
     EXPECT_EQ(result, pbdb::kPbInvalidHandle);
     EXPECT_EQ(DumpOf(other), L"1|1|Bob|2|||||\n");
+
+    // The caller closes the handle and the value goes to another file opened
+    // without the library: the record that still carries it serves nothing.
+    const std::wstring copy = dir_.File(L"copy.cpb2");
+    ASSERT_TRUE(::CopyFileW(other.c_str(), copy.c_str(), FALSE));
+    const pbdb::WidePhonebookHandle kept = second.h;
+    ::CloseHandle(reinterpret_cast<HANDLE>(second.h.fileHandle));
+    second.h.fileHandle = ~0ull;
+    HANDLE plain = ::CreateFileW(copy.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(plain, INVALID_HANDLE_VALUE);
+    pbdb::WidePhonebookHandle reused = kept;
+    for (const wchar_t* name : {L"Bob", L"Carl"}) {
+        pbdb::WideRecord more;
+        SetName(more, name, L"2");
+        Lib().wide.AddEntry(&reused, &more.pbe, &result);
+        EXPECT_NE(result, 0) << "same handle value: " << (reinterpret_cast<HANDLE>(kept.fileHandle) == plain);
+        Lib().wide.GetEntry(&reused, &more.pbe, L"Bob", L"2", pbdb::kNoId, &result);
+        EXPECT_NE(result, 0);
+    }
+    ::CloseHandle(plain);
+    EXPECT_EQ(DumpOf(other), L"1|1|Bob|2|||||\n");
+    EXPECT_EQ(DumpOf(copy), L"1|1|Bob|2|||||\n");
 }
 
 // The fragment list ends at a null element or at an element without text.

@@ -1,0 +1,143 @@
+#include "shell/About.h"
+
+#include "resources/AboutRes.h"
+#include "resources/BitmapRes.h"
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "shell/util/ScopedHandles.h"
+#include "shell/util/TextFormat.h"
+
+namespace {
+
+const wchar_t kVersion[] = L"5.511.11.0N 2016.11.16";
+const wchar_t kFirstCopyrightYear[] = L"2000";
+
+constexpr int kNamePoints = 24;
+constexpr int kVersionPoints = 10;
+constexpr int kOtherPoints = 9;
+
+}  // namespace
+
+// Made on first use, deleted when the box closes.
+struct CAboutDlg::GdiObjects {
+    cvn::UniqueBitmap background;
+    cvn::UniqueFont name;
+    cvn::UniqueFont version;
+    cvn::UniqueFont other;
+};
+
+HFONT CreateAboutFont(HDC dc, int points, int weight) {
+    LOGFONTW font{};
+    font.lfHeight = -::MulDiv(points, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
+    font.lfWeight = weight;
+    wcscpy_s(font.lfFaceName, L"Arial");
+    return ::CreateFontIndirectW(&font);
+}
+
+void ShowAboutBox(HWND owner, bool rightToLeft) {
+    CAboutDlg box(app::Text(txt::ProgramName));
+    box.Run(owner, rightToLeft);
+}
+
+CAboutDlg::CAboutDlg(std::wstring programName) : programName_(std::move(programName)) {}
+
+CAboutDlg::~CAboutDlg() = default;
+
+INT_PTR CAboutDlg::Run(HWND owner, bool rightToLeft) {
+    return RunModal(app::Instance(), rightToLeft ? IDD_ABOUT_RTL : IDD_ABOUT, owner);
+}
+
+INT_PTR CAboutDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            OnInitDialog();
+            return TRUE;
+        case WM_CTLCOLORSTATIC:
+            return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_CLOSE:
+            OnClose();
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+void CAboutDlg::OnInitDialog() {
+    objects_ = std::make_unique<GdiObjects>();
+    objects_->background.reset(::LoadBitmapW(app::Instance(), MAKEINTRESOURCEW(IDB_ABOUT)));
+    ::SendDlgItemMessageW(hwnd_, IDC_ABOUT_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
+                          reinterpret_cast<LPARAM>(objects_->background.get()));
+    ::SetWindowTextW(hwnd_, app::Text(txt::AboutTitle).c_str());
+    FitNameHeight();
+    const std::wstring version = app::Text(txt::VersionLabel) + L" " + kVersion;
+    ::SetDlgItemTextW(hwnd_, IDC_ABOUT_VERSION, version.c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_ABOUT_COPYRIGHT,
+                      cvn::FormatText(app::Text(txt::Copyright), {kFirstCopyrightYear}).c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_ABOUT_NOTICE, app::Text(txt::LegalNotice).c_str());
+}
+
+// The name takes the height it needs in its large font, growing or shrinking
+// upwards: its bottom edge stays where the template puts it.
+void CAboutDlg::FitNameHeight() {
+    HWND name = ::GetDlgItem(hwnd_, IDC_ABOUT_NAME);
+    if (name == nullptr) return;
+    RECT place{};
+    ::GetWindowRect(name, &place);
+    ::MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&place), 2);
+    ::SetWindowTextW(name, programName_.c_str());
+
+    RECT client{};
+    ::GetClientRect(name, &client);
+    RECT needed{0, 0, client.right, 0};
+    {
+        cvn::WindowDc dc(name);
+        cvn::UniqueFont measuring(CreateAboutFont(dc.get(), kNamePoints, FW_BOLD));
+        cvn::SelectObjectScope select(dc.get(), measuring.get());
+        ::DrawTextW(dc.get(), programName_.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK);
+    }
+    const int height = needed.bottom - needed.top;
+    ::MoveWindow(name, place.left, place.bottom - height, place.right - place.left, height, TRUE);
+}
+
+INT_PTR CAboutDlg::OnCtlColorStatic(HDC dc, HWND control) {
+    if (objects_) {
+        cvn::UniqueFont* font = &objects_->other;
+        int points = kOtherPoints;
+        int weight = FW_NORMAL;
+        switch (::GetDlgCtrlID(control)) {
+            case IDC_ABOUT_NAME:
+                font = &objects_->name;
+                points = kNamePoints;
+                weight = FW_BOLD;
+                break;
+            case IDC_ABOUT_VERSION:
+                font = &objects_->version;
+                points = kVersionPoints;
+                weight = FW_BOLD;
+                break;
+            default:
+                break;
+        }
+        if (!*font) {
+            font->reset(CreateAboutFont(dc, points, weight));
+            // A static control draws with the font it was given, which the
+            // dialog set: selecting into the context alone does not last.
+            ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font->get()), FALSE);
+        }
+        ::SelectObject(dc, font->get());
+    }
+    ::SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
+    ::SetBkMode(dc, TRANSPARENT);
+    return reinterpret_cast<INT_PTR>(::GetStockObject(NULL_BRUSH));
+}
+
+void CAboutDlg::OnClose() {
+    // The controls let go of the picture and the fonts before they are deleted.
+    ::SendDlgItemMessageW(hwnd_, IDC_ABOUT_PICTURE, STM_SETIMAGE, IMAGE_BITMAP, 0);
+    const WPARAM dialogFont = static_cast<WPARAM>(::SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+    for (int id : {IDC_ABOUT_NAME, IDC_ABOUT_VERSION, IDC_ABOUT_COPYRIGHT, IDC_ABOUT_NOTICE}) {
+        ::SendDlgItemMessageW(hwnd_, id, WM_SETFONT, dialogFont, FALSE);
+    }
+    objects_.reset();
+    ::EndDialog(hwnd_, 1);
+}
