@@ -109,7 +109,7 @@ public:
     static int32_t FindNext(Handle* h, Pbe* record, const std::vector<std::wstring>& texts, uint16_t* cursor,
                             int32_t* end) {
         int32_t found = 0;
-        Guarded([&] {
+        const int32_t code = Guarded([&] {
             if (!cursor || !end || !record) return static_cast<int32_t>(kPbInvalidArgument);
             int32_t code = kPbOk;
             Session* session = SessionOf(h, &code);
@@ -137,6 +137,8 @@ public:
             *end = 1;
             return static_cast<int32_t>(kPbOk);
         });
+        // Whatever went wrong, the caller's loop must come to its end.
+        if (code != kPbOk && end) *end = 1;
         return found;
     }
 
