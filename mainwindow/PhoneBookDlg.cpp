@@ -1,17 +1,47 @@
 #include "mainwindow/PhoneBookDlg.h"
 
+#include "controls/ButtonTooltip.h"
 #include "resources/AppRes.h"
+#include "resources/BitmapRes.h"
 #include "resources/MainDialogRes.h"
 #include "shell/AppState.h"
 #include "shell/Settings.h"
 #include "shell/TextIds.h"
+#include "shell/util/CorvaneString.h"
 
 namespace {
+
 constexpr int kStartWidth = 364;
 constexpr int kStartHeight = 268;
+constexpr int kMinTrackWidth = 580;
+constexpr int kMinTrackHeight = 362;
+
+struct ButtonSpec {
+    int control;
+    UINT normal;
+    UINT disabled;
+    UINT text;
+};
+// In the order of the window's button records.
+constexpr ButtonSpec kButtons[] = {
+    {IDC_MAIN_PROPERTIES, IDB_PROPERTIES, IDB_PROPERTIES_DISABLED, txt::Properties},
+    {IDC_MAIN_NEW_ENTRY, IDB_NEW_ENTRY, IDB_NEW_ENTRY_DISABLED, txt::NewEntry},
+    {IDC_MAIN_NEW_GROUP, IDB_NEW_GROUP, IDB_NEW_GROUP_DISABLED, txt::NewGroup},
+    {IDC_MAIN_DELETE, IDB_DELETE, IDB_DELETE_DISABLED, txt::Delete},
+    {IDC_MAIN_FILE_MENU, IDB_FILE_MENU, IDB_FILE_MENU_DISABLED, txt::FileMenu},
+    {IDC_MAIN_HELP, IDB_HELP, 0, txt::Help},
+    {IDC_MAIN_COPY_PERSONAL, IDB_COPY_PERSONAL, IDB_COPY_PERSONAL_DISABLED, txt::CopyToPersonal},
+};
+
+UINT TextOfButton(int control) {
+    for (const auto& b : kButtons)
+        if (b.control == control) return b.text;
+    return 0;
+}
+
 }  // namespace
 
-CPhoneBookDlg::CPhoneBookDlg() {
+CPhoneBookDlg::CPhoneBookDlg() : rightToLeft_(app::RightToLeft()) {
     icon_ = static_cast<HICON>(::LoadImageW(app::Instance(), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 0, 0,
                                             LR_DEFAULTSIZE | LR_SHARED));
 }
@@ -36,39 +66,267 @@ HWND CPhoneBookDlg::CreateModeless(HINSTANCE instance, UINT templateId, HWND own
                                 reinterpret_cast<LPARAM>(this));
 }
 
-INT_PTR CPhoneBookDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
+bool CPhoneBookDlg::IsReadOnly() const {
+    // While nothing is open the store counts as read-only.
+    return !model_ || model_->store().readOnly();
+}
+
+INT_PTR CPhoneBookDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
             OnInitDialog();
             return TRUE;
-        case WM_COMMAND:
-            // Enter and Escape neither act nor close the window.
+        case WM_NOTIFY: {
+            const auto* notification = reinterpret_cast<const NMHDR*>(lParam);
+            if (notification->idFrom == IDC_MAIN_LIST) OnListNotify(notification);
             return FALSE;
-        case WM_GETMINMAXINFO:
+        }
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return FALSE;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == IDM_ABOUT) About();
+            return FALSE;
+        case WM_SIZE:
+            OnSize();
+            return FALSE;
+        case WM_GETMINMAXINFO: {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            info->ptMinTrackSize = {kMinTrackWidth, kMinTrackHeight};
+            return FALSE;
+        }
+        case WM_DRAWITEM:
+            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return FALSE;
+        case WM_DROPFILES:
+            OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return FALSE;
         case WM_CLOSE:
             OnClose();
             return FALSE;
+        case WM_DESTROY:
+            model_.reset();
+            return FALSE;
         default:
-            (void)wParam;
             return FALSE;
     }
 }
 
 void CPhoneBookDlg::OnInitDialog() {
+    HWND search = ::GetDlgItem(hwnd_, IDC_MAIN_SEARCH);
+    ::SendMessageW(search, EM_LIMITTEXT, 100, 0);
+    // The hint shows while the box is empty; typing searches only what was typed.
+    ::SendMessageW(search, EM_SETCUEBANNER, TRUE,
+                   reinterpret_cast<LPARAM>(app::Text(txt::MainSearchHint).c_str()));
+
+    for (int i = 0; i < kButtonCount; ++i) {
+        buttons_[i].LoadBitmaps(kButtons[i].normal, kButtons[i].disabled);
+        buttons_[i].SetButtonSize(21, 22);
+        buttons_[i].SetPictureBox(14, 13);
+        buttons_[i].AttachButton(hwnd_, ::GetDlgItem(hwnd_, kButtons[i].control));
+    }
+
+    std::wstring about = app::Text(txt::AboutMenuItem);
+    if (!about.empty()) {
+        HMENU system = ::GetSystemMenu(hwnd_, FALSE);
+        ::AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(system, MF_STRING, IDM_ABOUT, about.c_str());
+    }
+
     ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
     ::SetWindowPos(hwnd_, nullptr, 0, 0, kStartWidth, kStartHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    locationKind_ = currentPath_.empty() ? 0 : 1;
+
+    list_ = std::make_unique<ListViewUIControl>(IDC_MAIN_LIST);
+    list_->Attach(hwnd_);
+    list_->AddObserver(this);
+    model_ = std::make_unique<CPhonebook>(hwnd_);
+    model_->AttachPrimaryList(list_.get());
+
+    for (int control : {IDC_MAIN_PROPERTIES, IDC_MAIN_NEW_ENTRY, IDC_MAIN_NEW_GROUP, IDC_MAIN_DELETE, IDC_MAIN_HELP,
+                        IDC_MAIN_FILE_MENU, IDC_MAIN_COPY_PERSONAL}) {
+        AddButtonTooltip(::GetDlgItem(hwnd_, control), app::Text(TextOfButton(control)));
+    }
+    ResetControlTexts();
+
+    if (!currentPath_.empty()) {
+        locationKind_ = 1;
+        // With the current path empty, a failing open has no earlier file to go back to.
+        std::wstring path = std::move(currentPath_);
+        currentPath_.clear();
+        if (OpenPhonebookFile(path)) {
+            model_->SortByColumn(0);
+            if (ListViewUIControl* current = model_->CurrentList()) current->ClearSelection();
+        }
+    } else {
+        locationKind_ = 0;
+        ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_NEW_ENTRY), FALSE);
+        ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_NEW_GROUP), FALSE);
+    }
     UpdateTitle();
 }
 
 void CPhoneBookDlg::UpdateTitle() {
-    // Nothing is open yet, which counts as read-only.
-    ::SetWindowTextW(hwnd_, app::Text(txt::CaptionReadOnly).c_str());
+    ::SetWindowTextW(hwnd_, app::Text(IsReadOnly() ? txt::CaptionReadOnly : txt::CaptionWritable).c_str());
+}
+
+void CPhoneBookDlg::ResetControlTexts() {
+    searchEnabled_ = false;
+    ::SetDlgItemTextW(hwnd_, IDC_MAIN_SEARCH, app::Text(txt::MainSearchStart).c_str());
+    for (int control : {IDC_MAIN_HELP, IDC_MAIN_NEW_ENTRY, IDC_MAIN_NEW_GROUP, IDC_MAIN_PROPERTIES, IDC_MAIN_DELETE,
+                        IDC_MAIN_COPY_PERSONAL, IDC_MAIN_FILE_MENU}) {
+        ::SetDlgItemTextW(hwnd_, control, app::Text(TextOfButton(control)).c_str());
+    }
+    searchEnabled_ = true;
+}
+
+void CPhoneBookDlg::SetLocationFromPath() {
+    const std::wstring& p = currentPath_;
+    bool remoteDrive = p.size() >= 2 && p[1] == L':' &&
+                       ((p[0] >= L'G' && p[0] <= L'Z') || (p[0] >= L'g' && p[0] <= L'z'));
+    bool share = p.size() >= 2 && p[0] == L'\\' && p[1] == L'\\';
+    locationKind_ = (remoteDrive || share || sharedFile_) ? 2 : 1;
+    editable_ = !IsReadOnly() && locationKind_ != 2;
+}
+
+void CPhoneBookDlg::EnableNewButtons() {
+    ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_NEW_ENTRY), editable_);
+    ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_NEW_GROUP), editable_);
+}
+
+void CPhoneBookDlg::OnCommand(WORD id, WORD code) {
+    switch (id) {
+        case IDC_MAIN_HELP:
+        case IDM_HELP:
+            Help();
+            break;
+        case IDC_MAIN_SEARCH:
+            if (code == EN_CHANGE && searchEnabled_ && model_) {
+                model_->setSearchText(cvn::GetWindowTextString(::GetDlgItem(hwnd_, IDC_MAIN_SEARCH)));
+                model_->Reload(true);
+            }
+            break;
+        case IDC_MAIN_PROPERTIES:
+        case IDM_PROPERTIES:
+            Properties();
+            break;
+        case IDC_MAIN_NEW_ENTRY:
+        case IDM_NEW_ENTRY:
+            NewEntry();
+            break;
+        case IDC_MAIN_NEW_GROUP:
+        case IDM_NEW_GROUP:
+            NewGroup();
+            break;
+        case IDC_MAIN_DELETE:
+        case IDM_DELETE:
+            Delete();
+            break;
+        case IDC_MAIN_FILE_MENU:
+            ShowFileMenu();
+            break;
+        case IDC_MAIN_COPY_PERSONAL:
+            CopyToPersonalPhonebook();
+            break;
+        case IDM_NEW_PHONEBOOK:
+            NewPhonebook();
+            break;
+        case IDM_EXPORT:
+            Export();
+            break;
+        case IDM_OPEN_PHONEBOOK:
+            OpenPhonebook();
+            break;
+        case IDM_SAVE_AS:
+            SavePhonebookAs();
+            break;
+        case IDM_IMPORT:
+            Import();
+            break;
+        default:
+            break;  // Enter (1) and Escape (2) neither act nor close the window
+    }
+}
+
+void CPhoneBookDlg::OnListNotify(const NMHDR* notification) {
+    if (!list_) return;
+    int selected = list_->GetSelectedCount();
+    ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_PROPERTIES), selected == 1 && editable_);
+    ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_DELETE), selected >= 1 && editable_);
+    HWND copy = ::GetDlgItem(hwnd_, IDC_MAIN_COPY_PERSONAL);
+    if (copy) {
+        // Copying to the personal phonebook is offered only for a read-only
+        // phonebook; once gone, the button does not come back.
+        if (IsReadOnly()) ::EnableWindow(copy, selected >= 1);
+        else ::DestroyWindow(copy);
+    }
+    list_->HandleNotify(WM_NOTIFY, IDC_MAIN_LIST, notification);
+}
+
+void CPhoneBookDlg::Update(int subjectId) {
+    if (!list_ || subjectId != list_->GetSubjectId()) return;
+    if (list_->WasDoubleClicked()) {
+        if (list_->GetNextSelectedItem(0) != -1) Properties();
+    } else if (list_->WasColumnClicked()) {
+        if (model_) model_->SortByColumn(list_->GetClickedColumn());
+    }
+}
+
+void CPhoneBookDlg::OnSize() {
+    if (!list_) return;
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    int columns = list_->GetColumnCount();
+    if (columns > 0) {
+        int width = LOWORD(client.right - client.left - 24) / columns;
+        for (int c = 0; c < columns; ++c) ::SendMessageW(list_->GetHandle(), LVM_SETCOLUMNWIDTH, c, width);
+    }
+    int first = list_->GetNextSelectedItem(0);
+    ::SendMessageW(list_->GetHandle(), LVM_ENSUREVISIBLE, first == -1 ? 0 : first, FALSE);
+    ::InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void CPhoneBookDlg::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    for (int i = 0; i < kButtonCount; ++i) {
+        if (static_cast<int>(item.CtlID) != kButtons[i].control) continue;
+        if (kButtons[i].control == IDC_MAIN_COPY_PERSONAL && !IsReadOnly()) return;
+        buttons_[i].DrawButton(item);
+        return;
+    }
+}
+
+void CPhoneBookDlg::OnDropFiles(HDROP drop) {
+    if (::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+        UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        ::DragQueryFileW(drop, 0, path.data(), length + 1);
+        path.resize(length);
+        OpenPhonebookFile(path);
+    }
+    ::DragFinish(drop);
+}
+
+void CPhoneBookDlg::ShowFileMenu() {
+    HMENU menu = ::CreatePopupMenu();
+    auto add = [menu](UINT id, UINT text, bool available) {
+        ::AppendMenuW(menu, MF_STRING | (available ? 0 : MF_GRAYED), id, app::Text(text).c_str());
+    };
+    add(IDM_NEW_PHONEBOOK, txt::MenuNew, CanCreatePhonebook());
+    add(IDM_OPEN_PHONEBOOK, txt::MenuOpen, CanOpenPhonebook());
+    add(IDM_SAVE_AS, txt::MenuSaveAs, CanSaveAs());
+    add(IDM_IMPORT, txt::MenuImport, CanImport());
+    add(IDM_EXPORT, txt::MenuExport, CanExport());
+    RECT button{};
+    ::GetWindowRect(::GetDlgItem(hwnd_, IDC_MAIN_FILE_MENU), &button);
+    UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,
+                                                     button.left, button.bottom, 0, hwnd_, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen != 0) OnCommand(static_cast<WORD>(chosen), 0);
 }
 
 void CPhoneBookDlg::OnClose() {
+    list_.reset();
+    model_.reset();
     WriteWindowSizeSetting(hwnd_);
     ::PostMessageW(::GetWindow(hwnd_, GW_OWNER), WM_CLOSE, 0, 0);
     ::EndDialog(hwnd_, 1);

@@ -1,11 +1,20 @@
 #pragma once
-// The main phonebook window: a modeless dialog over the hidden window.
+// The main phonebook window: a modeless dialog over the hidden window with
+// the search box, the phonebook list and a row of picture buttons. It owns
+// the model and the list wrapper, watches the list, and turns buttons, keys,
+// the file menu and dropped files into commands.
 #include <windows.h>
+#include <shellapi.h>
+#include <memory>
 #include <string>
 
+#include "controls/BitmapButton.h"
 #include "controls/DialogBase.h"
+#include "controls/ListViewUIControl.h"
+#include "model/Observer.h"
+#include "model/Phonebook.h"
 
-class CPhoneBookDlg : public DialogBase {
+class CPhoneBookDlg : public DialogBase, public Observer {
 public:
     CPhoneBookDlg();
     ~CPhoneBookDlg() override;
@@ -16,21 +25,76 @@ public:
     // Creates the dialog modeless, owned by `owner`.
     HWND CreateModeless(HINSTANCE instance, UINT templateId, HWND owner);
 
+    void Update(int subjectId) override;
+    bool OpenPhonebookFile(const std::wstring& path);
+
+    // 0 no phonebook named, 1 a local file, 2 a network or shared file.
+    int locationKind() const { return locationKind_; }
+    bool editable() const { return editable_; }
+    const std::wstring& currentPath() const { return currentPath_; }
+    CPhonebook* model() const { return model_.get(); }
+    ListViewUIControl* list() const { return list_.get(); }
+
 protected:
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    enum Button { kProperties, kNewEntry, kNewGroup, kDelete, kFileMenu, kHelp, kCopyPersonal, kButtonCount };
+
+    // window (PhoneBookDlg.cpp)
     void OnInitDialog();
     void UpdateTitle();
+    void ResetControlTexts();
+    void OnCommand(WORD id, WORD code);
+    void OnListNotify(const NMHDR* notification);
+    void OnSize();
+    void OnDrawItem(const DRAWITEMSTRUCT& item);
+    void OnDropFiles(HDROP drop);
     void OnClose();
+    void ShowFileMenu();
+    void SetLocationFromPath();
+    void EnableNewButtons();
+    bool IsReadOnly() const;
+
+    bool CanCreatePhonebook() const { return !fixedFile_ && editable_; }
+    bool CanOpenPhonebook() const { return !fixedFile_; }
+    bool CanSaveAs() const { return !fixedFile_ && model_ && model_->IsOpen(); }
+    bool CanImport() const { return editable_ && model_ && model_->IsOpen(); }
+    bool CanExport() const { return model_ && model_->IsOpen() && list_ && list_->GetItemCount() > 0; }
+
+    // file commands (PhoneBookFileCommands.cpp)
+    void NewPhonebook();
+    void OpenPhonebook();
+    void SavePhonebookAs();
+    void ReopenCurrent();
+
+    // entry and group commands (PhoneBookEntryCommands.cpp)
+    void Properties();
+    void NewEntry();
+    void NewGroup();
+    void Delete();
+    void CopyToPersonalPhonebook();
+    void Help();
+    void About();
+    void OpenGroup(int row);
+    void BackToOwnList();
+
+    // import and export (PhoneBookExchangeCommands.cpp)
+    void Import();
+    void Export();
 
     static INT_PTR CALLBACK MainDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     int locationKind_ = 0;
     HICON icon_ = nullptr;
+    std::unique_ptr<CPhonebook> model_;
+    std::unique_ptr<ListViewUIControl> list_;
     std::wstring currentPath_;
     std::wstring personalPath_;
     bool fixedFile_ = false;
     bool sharedFile_ = false;
+    bool searchEnabled_ = false;
     bool editable_ = true;
+    bool rightToLeft_;
+    BitmapButton buttons_[kButtonCount];
 };

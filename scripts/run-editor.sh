@@ -16,9 +16,9 @@ trap pb_wine_stop EXIT
 pb_wine_start
 
 sample="$PB_BUILD/samples/sample.cpb2"
-args=()
+args=""
 if [ -f "$sample" ]; then
-    args=(-f "\"Z:$(printf '%s' "$sample" | tr '/' '\\')\"")
+    args="-f \"$(pb_winpath "$sample")\""
 fi
 locale="${PB_LANG:-en_US.UTF-8}"
 shots="$PB_BUILD/screenshots"
@@ -26,7 +26,9 @@ mkdir -p "$shots"
 shot="$shots/editor-${locale%%.*}.png"
 
 # Without a window manager Wine draws the title bars itself.
-env LANG="$locale" LC_ALL="$locale" "$PB_WINE" "$PB_BIN/phonebook.exe" "${args[@]}" >/dev/null 2>&1 &
+# The options keep their quotes only when the command line is passed as it is.
+env LANG="$locale" LC_ALL="$locale" "$PB_WINE" "$PB_BIN/wintool.exe" run "$(pb_winpath "$PB_BIN/phonebook.exe")" "$args" \
+    >/dev/null 2>&1 &
 editor=$!
 
 if geometry=$("$PB_WINE" "$PB_BIN/wintool.exe" wait-main 30000 2>/dev/null | tr -d '\r'); then

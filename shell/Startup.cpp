@@ -119,18 +119,31 @@ bool Application::Start(HINSTANCE instance, const std::wstring& arguments) {
     return true;
 }
 
-int Application::RunMessageLoop() {
+void Application::Handle(MSG& msg) {
     HWND main = app::Current().mainWindow;
+    if (main && accelerators_ && ::TranslateAcceleratorW(main, accelerators_, &msg)) return;
+    if (main && ::IsDialogMessageW(main, &msg)) return;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+}
+
+int Application::RunMessageLoop() {
     MSG msg{};
     for (;;) {
         BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0 || got == -1) break;
-        if (main && accelerators_ && ::TranslateAcceleratorW(main, accelerators_, &msg)) continue;
-        if (main && ::IsDialogMessageW(main, &msg)) continue;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
+        Handle(msg);
     }
     return msg.message == WM_QUIT ? static_cast<int>(msg.wParam) : 0;
+}
+
+bool Application::DispatchPending() {
+    MSG msg{};
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) return false;
+        Handle(msg);
+    }
+    return true;
 }
 
 void Application::Finish() {

@@ -29,6 +29,9 @@ public:
     bool Start(HINSTANCE instance, const std::wstring& arguments);
     // Runs until the quit message; returns its exit code.
     int RunMessageLoop();
+    // Handles the messages waiting now as the loop does (accelerators, dialog
+    // keys, dispatch); false once the quit message came.
+    bool DispatchPending();
     // Destroys the windows and frees the main window object.
     void Finish();
 
@@ -37,6 +40,9 @@ public:
     HWND mainWindow() const;
 
 private:
+    // One message through the accelerators and the main dialog, or dispatched.
+    void Handle(MSG& msg);
+
     StartupOptions options_;
     std::unique_ptr<CPhoneBookDlg> mainDialog_;
     HACCEL accelerators_ = nullptr;

@@ -38,3 +38,6 @@ pb_build() {
     fi
     cmake --build "$PB_BUILD" -- -k 0
 }
+
+# The Windows form of a Unix path, as Wine sees it (drive Z: is /).
+pb_winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }

@@ -25,6 +25,11 @@ INPUT Key(WORD vk, bool up) {
 }  // namespace
 
 void PressKey(WORD vk, bool ctrl, bool shift, bool alt) {
+    SendKey(vk, ctrl, shift, alt);
+    PumpMessages(30);
+}
+
+void SendKey(WORD vk, bool ctrl, bool shift, bool alt) {
     std::vector<INPUT> seq;
     if (ctrl) seq.push_back(Key(VK_CONTROL, false));
     if (shift) seq.push_back(Key(VK_SHIFT, false));
@@ -35,7 +40,6 @@ void PressKey(WORD vk, bool ctrl, bool shift, bool alt) {
     if (shift) seq.push_back(Key(VK_SHIFT, true));
     if (ctrl) seq.push_back(Key(VK_CONTROL, true));
     ::SendInput(static_cast<UINT>(seq.size()), seq.data(), sizeof(INPUT));
-    PumpMessages(30);
 }
 
 void TypeText(const std::wstring& text) {

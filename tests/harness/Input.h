@@ -7,8 +7,12 @@
 namespace testing_support {
 
 bool BringToFront(HWND hwnd);
-// Presses and releases a key, with Ctrl, Shift or Alt held when asked.
+// Presses and releases a key, with Ctrl, Shift or Alt held when asked, and
+// handles the messages with a plain loop.
 void PressKey(WORD vk, bool ctrl = false, bool shift = false, bool alt = false);
+// The same key press, its messages left for the caller's own loop, so that a
+// program's loop (accelerators, dialog keys) handles them.
+void SendKey(WORD vk, bool ctrl = false, bool shift = false, bool alt = false);
 // Types text as Unicode key input into the window with the focus.
 void TypeText(const std::wstring& text);
 // Posts WM_CHAR for each character to one window (an edit), as typing does.

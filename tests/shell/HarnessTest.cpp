@@ -46,7 +46,7 @@ TEST(Harness, SeamsRecordAndAnswer) {
 
 TEST(Harness, RealKeysReachTheProgramsWindowAndEscapeDoesNotCloseIt) {
     Application application;
-    ASSERT_TRUE(application.Start(::GetModuleHandleW(nullptr), LR"(-f "C:\none.cpb2")"));
+    ASSERT_TRUE(application.Start(::GetModuleHandleW(nullptr), L""));
     HWND main = application.mainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(ts::TextOf(main), TextResourceLoader::LoadStringW(txt::CaptionReadOnly));
@@ -59,10 +59,14 @@ TEST(Harness, RealKeysReachTheProgramsWindowAndEscapeDoesNotCloseIt) {
     s_openAfterKeys = false;
     ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
         ::KillTimer(nullptr, id);
-        ts::PressKey(VK_ESCAPE);
-        ts::PressKey(VK_RETURN);
-        s_openAfterKeys = ::IsWindowVisible(s_main) != FALSE;
-        ::PostMessageW(s_main, WM_CLOSE, 0, 0);
+        ts::SendKey(VK_ESCAPE);
+        ts::SendKey(VK_RETURN);
+        // Looked at once the program's loop has handled the keys.
+        ::SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+            ::KillTimer(nullptr, id);
+            s_openAfterKeys = ::IsWindowVisible(s_main) != FALSE;
+            ::PostMessageW(s_main, WM_CLOSE, 0, 0);
+        });
     });
     EXPECT_EQ(application.RunMessageLoop(), 0);
     EXPECT_TRUE(s_openAfterKeys);

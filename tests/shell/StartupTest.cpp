@@ -29,16 +29,22 @@ HWND HiddenWindowOf(const ts::ChildProcess& child, const std::wstring& className
 struct StartCase {
     const char* name;
     std::wstring arguments;
+    UINT caption;
 };
 
 // In the interface language of the run (see PB_EXPECT_LANGUAGE): English, and
 // English again for a language without a text library, and Hebrew mirrored.
 TEST(Startup, CreatesItsWindowsAndExitsWithZeroWhenClosed) {
+    ts::TempFolder folder;
+    std::wstring book = folder.File(L"book.cpb2");
+    ASSERT_EQ(ts::RunAndCapture(L"pbtool.exe", L"sample \"" + book + L"\" 5 1 cpb2"), 0u);
     const StartCase cases[] = {
-        {"no options", L""},
-        {"fax client options", LR"(-f "C:\Books\none.cpb2" -p "C:\Books\mine.cpb2" -t "1")"},
+        {"no options", L"", txt::CaptionReadOnly},
+        {"fax client options", L"-f \"" + book + L"\" -p \"" + folder.File(L"mine.cpb2") + L"\" -t \"1\"",
+         txt::CaptionWritable},
+        {"shared file", L"-f \"" + book + L"\" -^ \"1\"", txt::CaptionReadOnly},
         // a printer that cannot be opened: the interface language serves
-        {"unknown printer", LR"(-f "C:\a.cpb2" -n "No Such Printer")"},
+        {"unknown printer", L"-f \"" + book + L"\" -n \"No Such Printer\"", txt::CaptionWritable},
     };
     const std::wstring language = ts::ExpectedLanguage();
     const std::wstring className = LanguageText(L"en-US", txt::WindowClassName);
@@ -50,7 +56,7 @@ TEST(Startup, CreatesItsWindowsAndExitsWithZeroWhenClosed) {
         HWND main = child.WaitForWindow(L"#32770");
         ASSERT_NE(main, nullptr) << ts::DescribeVisibleWindows();
 
-        EXPECT_EQ(ts::TextOf(main), LanguageText(language.c_str(), txt::CaptionReadOnly));
+        EXPECT_EQ(ts::TextOf(main), LanguageText(language.c_str(), c.caption));
         bool mirrored = (::GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
         EXPECT_EQ(mirrored, ts::ExpectRightToLeft());
 

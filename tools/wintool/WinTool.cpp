@@ -2,12 +2,17 @@
 //   wintool wait-main <timeout-ms>   waits until the editor's main window is up and
 //                                    prints its place on the screen (WxH+X+Y)
 //   wintool close-main               asks the editor's main window to close
+//   wintool run <program> <arguments>  runs a program with exactly that command
+//                                    line (the editor's options need their quotes)
+//                                    and waits for it; its exit code is ours
 // The main window is the visible dialog owned by the editor's hidden window.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <shellapi.h>
+#include <string>
 
 namespace {
 
@@ -33,7 +38,29 @@ HWND FindMain() {
 
 }  // namespace
 
+int RunExactly(const wchar_t* program, const wchar_t* arguments) {
+    std::wstring command = std::wstring(L"\"") + program + L"\" " + arguments;
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        std::fprintf(stderr, "wintool: cannot start %ls\n", program);
+        return 1;
+    }
+    ::WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 1;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    ::CloseHandle(pi.hProcess);
+    ::CloseHandle(pi.hThread);
+    return static_cast<int>(code);
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "run") == 0) {
+        int wargc = 0;
+        wchar_t** wargv = ::CommandLineToArgvW(::GetCommandLineW(), &wargc);
+        return RunExactly(wargv[2], wargc >= 4 ? wargv[3] : L"");
+    }
     if (argc >= 2 && std::strcmp(argv[1], "wait-main") == 0) {
         DWORD timeout = argc >= 3 ? std::strtoul(argv[2], nullptr, 10) : 20000;
         DWORD start = ::GetTickCount();
@@ -57,6 +84,6 @@ int main(int argc, char** argv) {
         ::PostMessageW(main, WM_CLOSE, 0, 0);
         return 0;
     }
-    std::fprintf(stderr, "usage: wintool wait-main <timeout-ms> | close-main\n");
+    std::fprintf(stderr, "usage: wintool wait-main <timeout-ms> | close-main | run <program> <arguments>\n");
     return 2;
 }

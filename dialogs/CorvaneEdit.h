@@ -1,0 +1,37 @@
+#pragma once
+// Restricts what can be typed into one edit of a dialog: refused characters
+// are dropped with a beep as they are typed, and removed (with one beep)
+// when the edit loses the focus, which cleans pasted text too.
+#include <windows.h>
+#include <string>
+
+#include "shell/util/CharacterList.h"
+
+class CorvaneEdit {
+public:
+    CorvaneEdit() = default;
+    virtual ~CorvaneEdit();
+    CorvaneEdit(const CorvaneEdit&) = delete;
+    CorvaneEdit& operator=(const CorvaneEdit&) = delete;
+
+    // With a character list, only what it names is allowed; without one,
+    // everything. False when the dialog has no such control.
+    bool Attach(int controlId, HWND dialog, const wchar_t* characterList);
+    // Adds what the list names to the allowed set, or takes it out.
+    void SetCharacters(const std::wstring& characterList, bool allow);
+    // Ctrl+C, backspace, Ctrl+X and Ctrl+Z always pass; Ctrl+V never does.
+    // Characters above U+00FF pass in a field that allows every character
+    // but a few and are refused in a field that allows only a listed set.
+    virtual bool IsCharAllowed(wchar_t code) const;
+    // Gives the edit its own procedure back.
+    void Detach();
+
+private:
+    static LRESULT CALLBACK FilterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void RemoveRefusedCharacters();
+
+    cvn::CharacterSet allowed_;
+    bool allowAboveLatin1_ = false;
+    WNDPROC savedProc_ = nullptr;
+    HWND edit_ = nullptr;
+};

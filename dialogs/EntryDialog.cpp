@@ -1,0 +1,298 @@
+#include "dialogs/EntryDialog.h"
+
+#include "controls/ButtonTooltip.h"
+#include "dialogs/EntryMessageDialog.h"
+#include "dialogs/ProfilePhonebook.h"
+#include "mainwindow/PhoneBookDlg.h"
+#include "model/Phonebook.h"
+#include "resources/BitmapRes.h"
+#include "resources/EntryDialogRes.h"
+#include "shell/AppState.h"
+#include "shell/Help.h"
+#include "shell/TextIds.h"
+#include "shell/util/CorvaneString.h"
+#include "shell/util/CorvaneUtilities.h"
+#include "shell/util/TextFormat.h"
+#include "shell/util/UiSeams.h"
+
+namespace {
+struct Field {
+    int id;
+    int limit;
+};
+// The six edits in the model's order: name, fax, organization, phone, e-mail, mailbox.
+constexpr Field kFields[] = {{IDC_ENTRY_NAME, 31},  {IDC_ENTRY_FAX, 46},   {IDC_ENTRY_ORGANIZATION, 59},
+                             {IDC_ENTRY_PHONE, 46}, {IDC_ENTRY_EMAIL, 59}, {IDC_ENTRY_MAILBOX, 3}};
+}  // namespace
+
+CPhonebookEntryDlg::CPhonebookEntryDlg(CPhoneBookDlg* mainWindow)
+    : mainWindow_(mainWindow), rightToLeft_(app::RightToLeft()) {
+    previous_.LoadBitmaps(IDB_PREVIOUS_ENTRY, 0);
+    next_.LoadBitmaps(IDB_NEXT_ENTRY, 0);
+    help_.LoadBitmaps(IDB_HELP, 0);
+}
+
+CPhonebookEntryDlg::~CPhonebookEntryDlg() = default;
+
+INT_PTR CPhonebookEntryDlg::Run(HWND owner) {
+    return RunModal(app::Instance(), rightToLeft_ ? IDD_ENTRY_RTL : IDD_ENTRY, owner);
+}
+
+std::wstring CPhonebookEntryDlg::FieldText(int id, size_t limit) const {
+    std::wstring text = cvn::GetWindowTextString(::GetDlgItem(hwnd_, id));
+    if (limit && text.size() > limit) text.resize(limit);
+    return text;
+}
+
+bool CPhonebookEntryDlg::IsMissing(const std::wstring& text) const {
+    return cvn::IsBlank(text) || cvn::EqualsNoCase(text, placeholder_);
+}
+
+INT_PTR CPhonebookEntryDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            OnInitDialog();
+            return TRUE;
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return TRUE;
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item.CtlID == IDC_ENTRY_PREVIOUS) previous_.DrawButton(item);
+            else if (item.CtlID == IDC_ENTRY_NEXT) next_.DrawButton(item);
+            else if (item.CtlID == IDC_ENTRY_HELP) help_.DrawButton(item);
+            return TRUE;
+        }
+        case WM_CLOSE:
+            ::EndDialog(hwnd_, 2);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+void CPhonebookEntryDlg::SetTexts() {
+    ::SetWindowTextW(hwnd_, app::Text(newEntry_ ? txt::NewEntry : txt::EntryProperties).c_str());
+    const std::pair<int, UINT> texts[] = {
+        {IDC_ENTRY_NAME_LABEL, txt::NameLabel},     {IDC_ENTRY_FAX_LABEL, txt::FaxLabel},
+        {IDC_ENTRY_ORGANIZATION_LABEL, txt::OrganizationLabel}, {IDC_ENTRY_PHONE_LABEL, txt::PhoneLabel},
+        {IDC_ENTRY_EMAIL_LABEL, txt::EmailLabel},   {IDC_ENTRY_MAILBOX_LABEL, txt::MailboxLabel},
+        {IDC_ENTRY_ADD_TO_PROFILE, txt::CopyToPersonal}, {IDC_ENTRY_PREVIOUS, txt::PreviousEntry},
+        {IDC_ENTRY_NEXT, txt::NextEntry},           {IDOK, txt::Ok},
+        {IDCANCEL, txt::Cancel},
+    };
+    for (const auto& [id, text] : texts) ::SetDlgItemTextW(hwnd_, id, app::Text(text).c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_NAME, placeholder_.c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_FAX, placeholder_.c_str());
+}
+
+void CPhonebookEntryDlg::AttachFilters() {
+    for (const Field& f : kFields) ::SendDlgItemMessageW(hwnd_, f.id, EM_LIMITTEXT, f.limit, 0);
+    const std::wstring faxSet = app::Text(txt::FaxCharacters);
+    nameFilter_.Attach(IDC_ENTRY_NAME, hwnd_, nullptr);
+    nameFilter_.SetCharacters(L"|[]", false);
+    faxFilter_.Attach(IDC_ENTRY_FAX, hwnd_, faxSet.c_str());
+    organizationFilter_.Attach(IDC_ENTRY_ORGANIZATION, hwnd_, nullptr);
+    organizationFilter_.SetCharacters(L"|", false);
+    phoneFilter_.Attach(IDC_ENTRY_PHONE, hwnd_, faxSet.c_str());
+    phoneFilter_.SetCharacters(L"|", false);
+    emailFilter_.Attach(IDC_ENTRY_EMAIL, hwnd_, nullptr);
+    emailFilter_.SetCharacters(L"|", false);
+    mailboxFilter_.Attach(IDC_ENTRY_MAILBOX, hwnd_, app::Text(txt::MailboxCharacters).c_str());
+}
+
+void CPhonebookEntryDlg::OnInitDialog() {
+    placeholder_ = app::Text(txt::Placeholder);
+    SetTexts();
+
+    previous_.SetButtonSize(24, 23);
+    previous_.SetPictureBox(14, 11);
+    previous_.AttachButton(hwnd_, ::GetDlgItem(hwnd_, IDC_ENTRY_PREVIOUS));
+    next_.SetButtonSize(24, 23);
+    next_.SetPictureBox(14, 11);
+    next_.AttachButton(hwnd_, ::GetDlgItem(hwnd_, IDC_ENTRY_NEXT));
+    help_.AttachButton(hwnd_, ::GetDlgItem(hwnd_, IDC_ENTRY_HELP));
+    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_HELP, app::Text(txt::Help).c_str());
+
+    if (viewOnly_) {
+        for (const Field& f : kFields) ::SendDlgItemMessageW(hwnd_, f.id, EM_SETREADONLY, TRUE, 0);
+    } else {
+        AttachFilters();
+    }
+
+    if (mainWindow_ && mainWindow_->locationKind() == 2) {
+        ::CheckDlgButton(hwnd_, IDC_ENTRY_ADD_TO_PROFILE, BST_UNCHECKED);
+        ::ShowWindow(::GetDlgItem(hwnd_, IDC_ENTRY_ADD_TO_PROFILE), SW_SHOW);
+    }
+
+    if (newEntry_) {
+        ::ShowWindow(::GetDlgItem(hwnd_, IDC_ENTRY_PREVIOUS), SW_HIDE);
+        ::ShowWindow(::GetDlgItem(hwnd_, IDC_ENTRY_NEXT), SW_HIDE);
+    } else if (model_) {
+        int row = model_->GetSelectedIndex();
+        if (row != -1) FillFromItem(row);
+    }
+
+    AddButtonTooltip(::GetDlgItem(hwnd_, IDC_ENTRY_NEXT), app::Text(txt::NextEntry));
+    AddButtonTooltip(::GetDlgItem(hwnd_, IDC_ENTRY_PREVIOUS), app::Text(txt::PreviousEntry));
+    UpdateOkButton(false);
+}
+
+void CPhonebookEntryDlg::OnCommand(WORD id, WORD code) {
+    switch (id) {
+        case IDOK:
+            OnOK();
+            break;
+        case IDCANCEL:
+            ::EndDialog(hwnd_, 2);
+            break;
+        case IDC_ENTRY_HELP:
+            ShowHelpTopic(newEntry_ ? L"db_new_book_entry" : L"db_book_entry");
+            break;
+        case IDC_ENTRY_NAME:
+        case IDC_ENTRY_FAX:
+            if (code == EN_CHANGE) UpdateOkButton(false);
+            else if (code == EN_KILLFOCUS) UpdateOkButton(true);
+            break;
+        case IDC_ENTRY_MAILBOX:
+            if (code == EN_KILLFOCUS) NormalizeMailbox();
+            break;
+        case IDC_ENTRY_PREVIOUS:
+            ShowPreviousEntry();
+            break;
+        case IDC_ENTRY_NEXT:
+            ShowNextEntry();
+            break;
+        default:
+            break;
+    }
+}
+
+void CPhonebookEntryDlg::UpdateOkButton(bool restorePlaceholders) {
+    std::wstring name = FieldText(IDC_ENTRY_NAME, 259);
+    std::wstring fax = FieldText(IDC_ENTRY_FAX, 259);
+    bool ok = !IsMissing(name) && !IsMissing(fax);
+    ::EnableWindow(::GetDlgItem(hwnd_, IDOK), ok);
+    if (restorePlaceholders) {
+        if (cvn::IsBlank(fax)) ::SetDlgItemTextW(hwnd_, IDC_ENTRY_FAX, placeholder_.c_str());
+        if (cvn::IsBlank(name)) ::SetDlgItemTextW(hwnd_, IDC_ENTRY_NAME, placeholder_.c_str());
+    }
+    // What the fax filter leaves of a placeholder.
+    if (cvn::EqualsNoCase(FieldText(IDC_ENTRY_FAX, 259), L"()")) {
+        ::SetDlgItemTextW(hwnd_, IDC_ENTRY_FAX, placeholder_.c_str());
+        ::EnableWindow(::GetDlgItem(hwnd_, IDOK), FALSE);
+    }
+}
+
+void CPhonebookEntryDlg::NormalizeMailbox() {
+    std::wstring text = FieldText(IDC_ENTRY_MAILBOX);
+    if (text.empty()) return;
+    int value = _wtoi(text.c_str());
+    if (value <= 0) value = 1;
+    if (value > 999) value = 999;
+    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_MAILBOX, std::to_wstring(value).c_str());
+}
+
+bool CPhonebookEntryDlg::Validate() {
+    auto missing = [this](UINT message, int field) {
+        CEntryMessageDlg dialog({txt::MissingInfoTitle, message, txt::ResultButton, ::LoadIconW(nullptr, IDI_WARNING)});
+        dialog.Run(hwnd_);
+        ::SetFocus(::GetDlgItem(hwnd_, field));
+        return false;
+    };
+    if (IsMissing(FieldText(IDC_ENTRY_NAME))) return missing(txt::MissingName, IDC_ENTRY_NAME);
+    if (IsMissing(FieldText(IDC_ENTRY_FAX))) return missing(txt::MissingFax, IDC_ENTRY_FAX);
+    std::wstring email = FieldText(IDC_ENTRY_EMAIL);
+    if (!email.empty() && !CorvaneUtilities::IsEmailAddressValid(email)) {
+        ui::Beep(MB_ICONEXCLAMATION);
+        int answer = ui::ShowMessageBox(nullptr, cvn::FormatText(app::Text(txt::EmailQuestion), {email}),
+                                        app::Text(txt::EmailQuestionTitle),
+                                        MB_YESNO | MB_ICONQUESTION | app::MessageBoxReading());
+        if (answer == IDNO) {
+            ::SetDlgItemTextW(hwnd_, IDC_ENTRY_EMAIL, L"");
+            ::SetFocus(::GetDlgItem(hwnd_, IDC_ENTRY_EMAIL));
+            return false;
+        }
+    }
+    return true;
+}
+
+void CPhonebookEntryDlg::ReadFields() {
+    name_ = FieldText(IDC_ENTRY_NAME);
+    fax_ = FieldText(IDC_ENTRY_FAX);
+    organization_ = FieldText(IDC_ENTRY_ORGANIZATION);
+    phone_ = FieldText(IDC_ENTRY_PHONE);
+    email_ = FieldText(IDC_ENTRY_EMAIL);
+    mailbox_ = FieldText(IDC_ENTRY_MAILBOX);
+}
+
+bool CPhonebookEntryDlg::HasChanges(int row) {
+    if (viewOnly_) return false;
+    ReadFields();
+    if (newEntry_) return true;
+    return !model_->IsUnchanged(row, name_, fax_, organization_, phone_, email_, mailbox_);
+}
+
+bool CPhonebookEntryDlg::Save() {
+    if (viewOnly_ || !model_) return false;
+    if (!Validate()) return false;
+    ReadFields();
+    if (newEntry_) return model_->CreateEntry(name_, fax_, organization_, phone_, email_, mailbox_, true, true) == 0;
+    return model_->ModifySelected(name_, fax_, organization_, phone_, email_, mailbox_);
+}
+
+void CPhonebookEntryDlg::OnOK() {
+    HWND box = ::GetDlgItem(hwnd_, IDC_ENTRY_ADD_TO_PROFILE);
+    if (::IsWindowVisible(box) && ::IsDlgButtonChecked(hwnd_, IDC_ENTRY_ADD_TO_PROFILE) == BST_CHECKED) {
+        AddToProfilePhonebook();
+    }
+    if (viewOnly_) {
+        ::EndDialog(hwnd_, 1);
+        return;
+    }
+    if (Save()) {
+        ::EndDialog(hwnd_, 1);
+    } else {
+        ::SetFocus(::GetDlgItem(hwnd_, IDC_ENTRY_NAME));
+    }
+}
+
+void CPhonebookEntryDlg::AddToProfilePhonebook() {
+    if (!Validate()) return;
+    ReadFields();
+    CPhonebook profile(hwnd_);
+    std::wstring path = GetProfilePhonebookPath();
+    if (path.empty()) return;
+    profile.store().setUseWide(true);
+    profile.store().setCurrentFormat(true);
+    if (!profile.store().Open(path, 0, false)) return;
+    profile.CreateEntry(name_, fax_, organization_, phone_, email_, mailbox_, true, true);
+    profile.CloseBook();
+}
+
+void CPhonebookEntryDlg::Step(int direction) {
+    if (!model_) return;
+    int start = model_->GetSelectedIndex();
+    if (start == -1) return;
+    if (!viewOnly_ && HasChanges(start) && !Save()) {
+        ::SetFocus(::GetDlgItem(hwnd_, IDC_ENTRY_NAME));
+        return;
+    }
+    int count = model_->GetItemCount();
+    if (count <= 0) return;
+    int row = start;
+    do {
+        row = (row + direction + count) % count;
+    } while (!model_->IsEntry(row) && row != start);
+    model_->SelectItem(row);
+    FillFromItem(row);
+}
+
+void CPhonebookEntryDlg::FillFromItem(int row) {
+    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_NAME, model_->GetName(row).c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_FAX, model_->GetFaxNumber(row).c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_ORGANIZATION, model_->GetOrganization(row).c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_PHONE, model_->GetPhoneNumber(row).c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_EMAIL, model_->GetEmailAddress(row).c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_MAILBOX, model_->GetMailbox(row).c_str());
+}

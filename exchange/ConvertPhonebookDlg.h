@@ -1,0 +1,28 @@
+#pragma once
+// Asks, after an old-format phonebook was opened, whether to convert it.
+// Ends only with IDYES or IDNO: closing or Escape do not end it.
+#include "controls/BitmapButton.h"
+#include "controls/DialogBase.h"
+#include "controls/TransparentPicture.h"
+
+class CPhonebook;
+
+class CConvertPhonebookDlg : public DialogBase {
+public:
+    CConvertPhonebookDlg(CPhonebook* model, HWND mainWindow);
+    ~CConvertPhonebookDlg() override = default;
+
+    // IDYES or IDNO.
+    INT_PTR Run();
+    virtual void Yes();
+    virtual void No();
+
+protected:
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    CPhonebook* model_;
+    HWND mainWindow_;
+    TransparentPicture picture_;
+    BitmapButton help_;
+};

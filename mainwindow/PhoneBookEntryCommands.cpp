@@ -1,0 +1,65 @@
+// The main window's commands for entries and groups, help and About.
+#include "dialogs/EntryDialog.h"
+#include "mainwindow/PhoneBookDlg.h"
+#include "shell/About.h"
+#include "shell/AppState.h"
+#include "shell/Help.h"
+
+void CPhoneBookDlg::BackToOwnList() {
+    model_->setPrimaryList(list_.get());
+    model_->setPrimaryListCurrent(true);
+}
+
+void CPhoneBookDlg::Properties() {
+    if (!model_) return;
+    int row = model_->GetSelectedIndex();
+    if (row == -1) return;
+    if (model_->IsEntry(row)) {
+        CPhonebookEntryDlg dialog(this);
+        dialog.SetModel(model_.get());
+        dialog.SetNewEntry(false);
+        dialog.SetViewOnly(model_->store().readOnly());
+        dialog.Run(hwnd_);
+    } else {
+        OpenGroup(row);
+    }
+    model_->Reload(true);
+    BackToOwnList();
+}
+
+void CPhoneBookDlg::NewEntry() {
+    if (!model_ || model_->store().IsAtEntryLimit(model_->GetItemCount(), true)) return;
+    CPhonebookEntryDlg dialog(this);
+    dialog.SetModel(model_.get());
+    dialog.SetNewEntry(true);
+    dialog.SetViewOnly(false);
+    dialog.Run(hwnd_);
+    model_->AttachPrimaryList(list_.get());
+    model_->Reload(true);
+}
+
+void CPhoneBookDlg::OpenGroup(int) {
+    // built with the group dialog
+}
+
+void CPhoneBookDlg::NewGroup() {
+    // built with the group dialog
+}
+
+void CPhoneBookDlg::Delete() {
+    if (!model_ || !list_ || list_->GetSelectedCount() < 1 || !editable_) return;
+    model_->DeleteSelected();
+}
+
+void CPhoneBookDlg::CopyToPersonalPhonebook() {
+    if (!model_) return;
+    model_->CopySelectedToPhonebook(currentPath_, personalPath_);
+}
+
+void CPhoneBookDlg::Help() {
+    ShowHelpTopic(L"wi_fax_phonebook");
+}
+
+void CPhoneBookDlg::About() {
+    ShowAboutBox(hwnd_, rightToLeft_);
+}

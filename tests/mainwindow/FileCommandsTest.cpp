@@ -1,0 +1,190 @@
+// Opening phonebooks by drop, keys and the file menu; converting old ones;
+// New and Save As.
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include "resources/ConvertPhonebookRes.h"
+#include "resources/MainDialogRes.h"
+#include "resources/ResultDialogRes.h"
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "tests/harness/Input.h"
+#include "tests/harness/ListViews.h"
+#include "tests/harness/Windows.h"
+#include "tests/program/ProgramFixture.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+class FileCommands : public ProgramFixture {
+protected:
+    // What dropping files from a file manager sends.
+    void Drop(const std::vector<std::wstring>& paths) {
+        size_t chars = 1;
+        for (const auto& p : paths) chars += p.size() + 1;
+        HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+        auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+        drop->pFiles = sizeof(DROPFILES);
+        drop->fWide = TRUE;
+        auto* list = reinterpret_cast<wchar_t*>(reinterpret_cast<BYTE*>(drop) + sizeof(DROPFILES));
+        for (const auto& p : paths) {
+            p.copy(list, p.size());
+            list += p.size() + 1;
+        }
+        ::GlobalUnlock(memory);
+        ::PostMessageW(Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+        Pump();
+    }
+    // Answers the conversion prompt with `answer`, remembering that it came.
+    void AnswerConversion(int answer) {
+        driver.Then([this, answer](HWND prompt) {
+            promptCaption = ts::TextOf(prompt);
+            ts::PressButton(prompt, answer);
+        });
+    }
+    std::wstring promptCaption;
+};
+
+TEST_F(FileCommands, DroppingOneFileOpensItEvenWhenTheFileIsFixed) {
+    std::wstring first = MakeBook(L"first.cpb2", L"cpb2", kSmallBook);
+    std::wstring second = MakeBook(L"second.cpb2", L"cpb2", {"entry;Zoe;099;;;;"});
+    ASSERT_NE(Start(Book(first) + L" -t \"1\""), nullptr);
+    Drop({second, first});  // two: nothing
+    EXPECT_EQ(Window()->currentPath(), first);
+    Drop({second});
+    EXPECT_EQ(Window()->currentPath(), second);
+    EXPECT_EQ(Rows(), std::vector<std::wstring>{L"Zoe"});
+    // Ctrl+O with a fixed file: no file dialog at all.
+    Key('O', true);
+    EXPECT_TRUE(seams.fileDialogs.empty());
+}
+
+TEST_F(FileCommands, OpenByKeyUsesTheOpenDialogAndAFailureReopensThePreviousBook) {
+    std::wstring first = MakeBook(L"first.cpb2", L"cpb2", kSmallBook);
+    std::wstring junk = folder.File(L"junk.cpb2");
+    HANDLE f = ::CreateFileW(junk.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ::WriteFile(f, "not a phonebook", 15, nullptr, nullptr);
+    ::CloseHandle(f);
+    ASSERT_NE(Start(Book(first)), nullptr);
+
+    seams.ChooseFile(junk);
+    std::wstring failure;
+    driver.Then([&](HWND dialog) {
+        failure = ts::ItemText(dialog, IDC_RESULT_TEXT);
+        ts::PressButton(dialog, IDC_RESULT_BUTTON);
+    });
+    Key('O', true);
+    ASSERT_EQ(seams.fileDialogs.size(), 1u);
+    const auto& call = seams.fileDialogs[0];
+    EXPECT_FALSE(call.save);
+    EXPECT_EQ(call.title, app::Text(txt::OpenPhonebookTitle));
+    EXPECT_EQ(call.defaultExtension, L"cpb2");
+    EXPECT_EQ(call.flags, static_cast<DWORD>(OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST));
+    EXPECT_EQ(call.filter, (std::vector<std::wstring>{app::Text(txt::FilterPhonebooks), L"*.cpb2; *.cpb; *.pb",
+                                                      app::Text(txt::FilterAll), L"*.*"}));
+    EXPECT_NE(failure.find(junk), std::wstring::npos);
+    EXPECT_EQ(Window()->currentPath(), first);
+    EXPECT_EQ(Rows().size(), 4u);
+}
+
+TEST_F(FileCommands, NetworkPathsAndFarDrivesAreSharedLocations) {
+    std::wstring path = MakeBook(L"net.cpb2", L"cpb2", kSmallBook);
+    // An extended-length path begins with two backslashes, as a share does.
+    ASSERT_NE(Start(Book(L"\\\\?\\" + path)), nullptr);
+    EXPECT_EQ(Window()->locationKind(), 2);
+    EXPECT_FALSE(Window()->editable());
+    EXPECT_FALSE(Enabled(IDC_MAIN_NEW_ENTRY));
+    EXPECT_EQ(Rows().size(), 4u);
+    // Drive G: (a letter from G to Z), where this system can make one.
+    if (::DefineDosDeviceW(0, L"G:", folder.path().c_str()) &&
+        ::GetFileAttributesW(L"G:\\net.cpb2") != INVALID_FILE_ATTRIBUTES) {
+        Drop({L"G:\\net.cpb2"});
+        EXPECT_EQ(Window()->currentPath(), L"G:\\net.cpb2");
+        EXPECT_EQ(Window()->locationKind(), 2);
+    }
+    ::DefineDosDeviceW(DDD_REMOVE_DEFINITION, L"G:", nullptr);
+    Drop({path});
+    EXPECT_EQ(Window()->locationKind(), 1);
+    EXPECT_TRUE(Window()->editable());
+}
+
+TEST_F(FileCommands, AnOldBookIsConvertedWhenTheUserSaysYes) {
+    std::wstring old = MakeBook(L"book.pb", L"pb", kSmallBook);
+    ASSERT_NE(Start(L""), nullptr);
+
+    AnswerConversion(IDNO);
+    Drop({old});
+    EXPECT_EQ(promptCaption, app::Text(txt::ConvertTitle));
+    EXPECT_EQ(Window()->currentPath(), old);
+    EXPECT_EQ(Rows().size(), 4u);
+    EXPECT_EQ(::GetFileAttributesW(folder.File(L"book.cpb2").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    AnswerConversion(IDYES);
+    Drop({old});
+    std::wstring converted = folder.File(L"book.cpb2");
+    EXPECT_EQ(Window()->currentPath(), converted);
+    EXPECT_TRUE(Window()->model()->store().currentFormat());
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Cleo", L"Anna", L"Bert", L"[Sales]"}));
+    EXPECT_EQ(ToolList(converted).size(), 4u);
+
+    // With book.cpb2 beside it, book.pb opens without asking.
+    promptCaption.clear();
+    Drop({old});
+    EXPECT_TRUE(promptCaption.empty());
+    EXPECT_EQ(Window()->currentPath(), old);
+    EXPECT_EQ(driver.pending(), 0u);
+}
+
+TEST_F(FileCommands, NewPhonebookCancelledStillResetsTheSearchBox) {
+    std::wstring first = MakeBook(L"first.cpb2", L"cpb2", kSmallBook);
+    ASSERT_NE(Start(Book(first)), nullptr);
+    ::SetWindowTextW(Item(IDC_MAIN_SEARCH), L"an");
+    Pump();
+    EXPECT_EQ(Rows(), std::vector<std::wstring>{L"Anna"});
+    seams.ChooseFile(L"");  // cancelled
+    Key('N', true);
+    ASSERT_EQ(seams.fileDialogs.size(), 1u);
+    EXPECT_EQ(seams.fileDialogs[0].title, app::Text(txt::NewPhonebookTitle));
+    EXPECT_EQ(ts::TextOf(Item(IDC_MAIN_SEARCH)), L"");
+    EXPECT_EQ(Window()->currentPath(), first);
+
+    std::wstring created = folder.File(L"created.cpb2");
+    seams.ChooseFile(created);
+    Key('N', true);
+    EXPECT_EQ(Window()->currentPath(), created);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(ts::TextOf(Main()), app::Text(txt::CaptionWritable));
+    EXPECT_TRUE(Enabled(IDC_MAIN_NEW_ENTRY));
+    EXPECT_TRUE(ToolList(created).empty());
+}
+
+TEST_F(FileCommands, SaveAsCopiesOrSaysWhyNotAndKeepsTheBookOpen) {
+    std::wstring first = MakeBook(L"first.pb", L"pb", kSmallBook);
+    driver.Then([](HWND prompt) { ts::PressButton(prompt, IDNO); });
+    ASSERT_NE(Start(Book(first)), nullptr);
+
+    std::wstring nowhere = folder.File(L"no such folder\\copy.pb");
+    seams.ChooseFile(nowhere);
+    Key('S', true);
+    ASSERT_EQ(seams.fileDialogs.size(), 1u);
+    EXPECT_TRUE(seams.fileDialogs[0].save);
+    EXPECT_EQ(seams.fileDialogs[0].filter, (std::vector<std::wstring>{app::Text(txt::FilterPhonebooks), L"*.pb"}));
+    EXPECT_EQ(seams.fileDialogs[0].defaultExtension, L"pb");
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_FALSE(seams.boxes[0].text.empty());  // the system's own words
+    EXPECT_EQ(seams.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(seams.boxes[0].owner, Main());
+    EXPECT_EQ(Window()->currentPath(), first);
+    EXPECT_EQ(Rows().size(), 4u);
+
+    std::wstring copy = folder.File(L"copy.pb");
+    seams.ChooseFile(copy);
+    Key('S', true);
+    EXPECT_EQ(Window()->currentPath(), copy);
+    EXPECT_EQ(Rows().size(), 4u);
+    EXPECT_EQ(ToolList(copy), ToolList(first));
+}
+
+}  // namespace
