@@ -157,6 +157,19 @@ TEST_F(WideCalls, RecordsAreReadAndFilledWithinTheirSizes) {
     out.members = nullptr;
     Lib().wide.GetEntry(&book_.h, &out, L"G", L"", pbdb::kNoId, &result);
     EXPECT_EQ(out.memberCount, 0);
+
+    // FreePBE frees nothing of the caller's: it empties the record for reuse.
+    out.members = members;
+    Lib().wide.GetEntry(&book_.h, &out, L"", L"", id, &result);
+    Lib().wide.FreePBE(&book_.h, &out);
+    EXPECT_EQ(out.name[0], L'\0');
+    EXPECT_EQ(out.fax[0], L'\0');
+    EXPECT_EQ(out.memberCount, 0);
+    EXPECT_EQ(out.extraFields, table);
+    for (int i = 0; i < pbdb::kExtraFieldCount; ++i) {
+        EXPECT_EQ(extras[i].buffer[0], L'\0');
+        EXPECT_EQ(std::wstring(extras[i].guard, 4), L"####");
+    }
 }
 
 TEST_F(WideCalls, TheOtherFamilysFilesAreOpenedButNotServed) {

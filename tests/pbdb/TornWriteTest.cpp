@@ -121,31 +121,62 @@ TEST(TornCompaction, EveryWriteOfTwoCompactionsCutAtEveryByte) {
         Lib().wide.AddEntry(&h.h, &record.pbe, &result);
         ASSERT_EQ(result, 0);
     }
+    // A record with every field full makes big frames, so the log soon nears
+    // the size at which it is compacted; it goes before that, which keeps the
+    // snapshot (and the number of its cuts) small.
+    constexpr size_t kNearCompaction = (256u << 10) - (8u << 10);
+    const auto change = [&](auto&& call) {
+        WriteRecorder recorder;
+        call();
+        EXPECT_EQ(result, 0);
+        return recorder.Take();
+    };
     Cuts cuts;
     int compactions = 0;
+    std::vector<uint8_t> current = ReadBytes(path);  // kept up to date from each change's writes
+    size_t epochStart = current.size();
+    int big = 0;
     for (int i = 0; compactions < 2 && i < 20000; ++i) {
-        record.Clear();
-        SetName(record, L"Person " + std::to_wstring(i % 12), std::to_wstring(i % 12));
-        wcscpy(record.extra(pbdb::kExtraPhone), std::to_wstring(i).c_str());
-        const std::vector<uint8_t> before = ReadBytes(path);
+        const bool growing = current.size() - epochStart < kNearCompaction;
         std::vector<FileWrite> writes;
-        {
-            WriteRecorder recorder;
-            Lib().wide.ModifyEntry(&h.h, static_cast<uint16_t>(i % 12 + 1), &record.pbe, &result);
-            ASSERT_EQ(result, 0);
-            writes = recorder.Take();
+        if (growing && big == 0) {
+            record.Clear();
+            SetName(record, L"Big", L"0");
+            writes = change([&] { Lib().wide.AddEntry(&h.h, &record.pbe, &result); });
+            big = record.pbe.id;
+        } else if (growing) {
+            record.Clear();
+            SetName(record, L"Big", L"0");
+            for (int field = 0; field < pbdb::kExtraFieldCount; ++field) {
+                const std::wstring text = std::to_wstring(i) + std::wstring(59, L'x');
+                wcsncpy(record.extra(field), text.c_str(), 59);
+            }
+            writes = change([&] { Lib().wide.ModifyEntry(&h.h, static_cast<uint16_t>(big), &record.pbe, &result); });
+        } else if (big != 0) {
+            writes = change([&] { Lib().wide.RemoveEntry(&h.h, static_cast<uint16_t>(big), &result); });
+            big = 0;
+        } else {
+            record.Clear();
+            SetName(record, L"Person " + std::to_wstring(i % 12), std::to_wstring(i % 12));
+            wcscpy(record.extra(pbdb::kExtraPhone), std::to_wstring(i).c_str());
+            writes = change([&] { Lib().wide.ModifyEntry(&h.h, static_cast<uint16_t>(i % 12 + 1), &record.pbe, &result); });
         }
-        if (writes.size() == 1) continue;  // no compaction this time
-        ++compactions;
-        const std::wstring stateAfter = DumpOf(path);
-        WriteBytes(scratch, before);
-        const std::wstring stateBefore = DumpOf(scratch);
-        ASSERT_NE(stateBefore, stateAfter);
-        std::printf("compaction %d after %d changes: %zu writes, file %zu -> %zu bytes\n", compactions, i,
-                    writes.size(), before.size(), ReadBytes(path).size());
-        ExpectEveryCutOpens(before, writes, stateBefore, stateAfter, scratch, &cuts);
+        ASSERT_FALSE(writes.empty());
+        if (writes.size() > 1) {  // this change compacted
+            ++compactions;
+            const std::wstring stateAfter = DumpOf(path);
+            WriteBytes(scratch, current);
+            const std::wstring stateBefore = DumpOf(scratch);
+            ASSERT_NE(stateBefore, stateAfter);
+            ExpectEveryCutOpens(current, writes, stateBefore, stateAfter, scratch, &cuts);
+            std::printf("compaction %d after %d changes: %zu writes, file %zu -> %zu bytes\n", compactions, i,
+                        writes.size(), current.size(), ReadBytes(path).size());
+        }
+        current = Replay(std::move(current), writes, writes.size(), writes.back().bytes.size());
+        if (writes.size() > 1) epochStart = current.size();
     }
-    EXPECT_GE(compactions, 2);
+    EXPECT_EQ(current, ReadBytes(path));
+    EXPECT_EQ(compactions, 2);
     std::printf("compactions: %zu writes, %zu cut files opened\n", cuts.writes, cuts.images);
 }
 
