@@ -84,7 +84,6 @@ int32_t Store::Reload() {
     state_ = std::move(state);
     stamp_ = stamp;
     valid_ = true;
-    ++generation_;
     compactCheckAt_ = kCompactFloor;
     return kPbOk;
 }
@@ -107,9 +106,7 @@ int32_t Store::Refresh() {
         return Reload();
     std::vector<uint8_t> tail;
     if (!io_.ReadAt(state_.end, static_cast<size_t>(now.size - state_.end), &tail)) return kPbReadFailed;
-    const uint64_t before = state_.end;
     if (pbcore::ApplyFrames(tail.data(), tail.size(), &state_) != pbcore::kOk) return Reload();
-    if (state_.end != before) ++generation_;
     stamp_ = now;
     return kPbOk;
 }
@@ -148,7 +145,6 @@ int32_t Store::Commit(const Planner& plan) {
         }
     }
     state_.book.SetNextId(change.nextId);
-    ++generation_;
     const pbcore::Frame frame{state_.header.epoch, state_.lastSeq + 1, change.nextId, std::move(change.ops)};
     const std::vector<uint8_t> bytes = pbcore::EncodeFrame(frame, kind());
     if (!io_.WriteAt(state_.end, bytes.data(), bytes.size())) {

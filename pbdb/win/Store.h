@@ -28,8 +28,6 @@ public:
     bool readOnly() const { return readOnly_; }
     pbcore::FileKind kind() const { return state_.header.kind; }
     const pbcore::Phonebook& book() const { return state_.book; }
-    // Counts how often the records changed in memory, for caches built on them.
-    uint64_t generation() const { return generation_; }
 
     // Brings the records up to date with the file.
     int32_t Refresh();
@@ -50,7 +48,6 @@ private:
     uint64_t identity_ = 0;
     FileStamp stamp_;
     pbcore::BookState state_;
-    uint64_t generation_ = 0;
     uint64_t compactCheckAt_ = 0;  // log bytes at which compaction is considered again
     bool writeLocked_ = false;     // inside Commit, which holds the exclusive lock
     bool valid_ = false;           // the records match the file; cleared when a reload fails

@@ -94,7 +94,6 @@ protected:
 };
 
 TEST_F(DamagedFiles, AreRefused) {
-    const size_t lastFrame = frames_.back();
     const size_t snapshotLength = frames_[1] - frames_[0];
     std::vector<std::pair<const char*, std::function<Bytes()>>> cases = {
         {"empty file", [] { return Bytes{}; }},
@@ -203,7 +202,6 @@ TEST_F(DamagedFiles, AreRefused) {
     // The forger's own work is sound: the same file unforged opens.
     EXPECT_EQ(OpenEveryWay(Forged(FileKind::Current, {Rec(1, pbcore::kEntry, u"A"), Rec(2, pbcore::kGroup, u"G", u"", {1})})), 0);
     EXPECT_EQ(OpenEveryWay(good_), 0);
-    (void)lastFrame;
 }
 
 TEST_F(DamagedFiles, OnlyTheLastChangeDamagedOpensWithoutIt) {
