@@ -1,5 +1,6 @@
 // The main window's commands for entries and groups, help and About.
 #include "dialogs/EntryDialog.h"
+#include "dialogs/GroupDialog.h"
 #include "mainwindow/PhoneBookDlg.h"
 #include "shell/About.h"
 #include "shell/AppState.h"
@@ -38,12 +39,20 @@ void CPhoneBookDlg::NewEntry() {
     model_->Reload(true);
 }
 
-void CPhoneBookDlg::OpenGroup(int) {
-    // built with the group dialog
+void CPhoneBookDlg::OpenGroup(int row) {
+    CPhonebookGroupDlg dialog(static_cast<uint16_t>(model_->CurrentList()->GetItemData(row)));
+    if (dialog.Init(model_.get(), false)) dialog.Run(hwnd_);
+    BackToOwnList();
 }
 
 void CPhoneBookDlg::NewGroup() {
-    // built with the group dialog
+    if (!model_ || model_->store().IsAtEntryLimit(model_->GetItemCount(), true)) return;
+    {
+        CPhonebookGroupDlg dialog(0);
+        if (dialog.Init(model_.get(), true)) dialog.Run(hwnd_);
+    }
+    model_->AttachPrimaryList(list_.get());
+    model_->Reload(true);
 }
 
 void CPhoneBookDlg::Delete() {

@@ -7,7 +7,7 @@
 #include "shell/util/TextFormat.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
-#include "tests/model/ModelFixture.h"
+#include "tests/program/ModelFixture.h"
 
 namespace ts = testing_support;
 

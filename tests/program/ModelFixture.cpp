@@ -1,4 +1,4 @@
-#include "tests/model/ModelFixture.h"
+#include "tests/program/ModelFixture.h"
 
 #include <fstream>
 

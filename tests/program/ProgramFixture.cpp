@@ -1,6 +1,8 @@
 #include "tests/program/ProgramFixture.h"
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "shell/util/TextResourceLoader.h"
@@ -113,4 +115,29 @@ std::vector<std::string> ProgramFixture::ToolList(const std::wstring& path) {
         if (tab != std::string::npos) lines.push_back(line.substr(tab + 1));
     }
     return lines;
+}
+
+std::vector<std::string> ProgramFixture::ToolMembers(const std::wstring& path, const std::string& group) {
+    std::string output;
+    ts::RunAndCapture(L"pbtool.exe", L"dump \"" + path + L"\"", &output);
+    std::map<std::string, std::string> names;
+    std::string members;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+        if (f.size() < 3) continue;
+        names[f[0]] = f[2];
+        if (f[1] == "group" && f[2] == group) {
+            size_t at = line.find("members:");
+            members = at == std::string::npos ? "" : line.substr(at + 8);
+        }
+    }
+    std::vector<std::string> result;
+    std::istringstream ids(members);
+    for (std::string id; ids >> id;) result.push_back(names[id]);
+    std::sort(result.begin(), result.end());
+    return result;
 }

@@ -46,6 +46,9 @@ protected:
     std::wstring MakeBook(const std::wstring& name, const wchar_t* kind, const std::vector<std::string>& lines = {});
     // What the storage tool lists of a file: "kind<TAB>name<TAB>fax" lines.
     std::vector<std::string> ToolList(const std::wstring& path);
+    // The names of a group's members as the storage tool finds them in the
+    // file, sorted; empty when there is no such group.
+    std::vector<std::string> ToolMembers(const std::wstring& path, const std::string& group);
 
     testing_support::TempFolder folder;
     testing_support::SeamRecorder seams;

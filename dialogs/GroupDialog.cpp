@@ -1,0 +1,257 @@
+#include "dialogs/GroupDialog.h"
+
+#include <vector>
+
+#include "controls/ButtonTooltip.h"
+#include "dialogs/AddGroupMemberDialog.h"
+#include "dialogs/EntryDialog.h"
+#include "model/Phonebook.h"
+#include "resources/BitmapRes.h"
+#include "resources/GroupDialogRes.h"
+#include "shell/AppState.h"
+#include "shell/Help.h"
+#include "shell/TextIds.h"
+#include "shell/util/CorvaneString.h"
+#include "shell/util/UiSeams.h"
+
+CPhonebookGroupDlg::CPhonebookGroupDlg(uint16_t groupId) : groupId_(groupId), rightToLeft_(app::RightToLeft()) {}
+
+CPhonebookGroupDlg::~CPhonebookGroupDlg() {
+    if (model_) {
+        // The model no longer refers to this dialog's list.
+        model_->setPrimaryListCurrent(true);
+        model_->setSecondaryList(nullptr);
+        model_->store().FreeCurrentRecord();
+    }
+    memberList_.reset();
+}
+
+bool CPhonebookGroupDlg::Init(CPhonebook* model, bool newGroup) {
+    model_ = model;
+    newGroup_ = newGroup;
+    readOnly_ = model->store().readOnly();
+    model->store().AllocateCurrentRecord();
+    if (!newGroup) {
+        int row = model->GetSelectedIndex();
+        if (model->IsEntry(row)) return false;
+        if (!model->LoadGroupRecord(row)) return false;
+    }
+    model->setPrimaryListCurrent(model->secondaryList() == nullptr);
+    return true;
+}
+
+INT_PTR CPhonebookGroupDlg::Run(HWND owner) {
+    return RunModal(app::Instance(), rightToLeft_ ? IDD_GROUP_RTL : IDD_GROUP, owner);
+}
+
+std::wstring CPhonebookGroupDlg::NameText() const {
+    return cvn::GetWindowTextString(::GetDlgItem(hwnd_, IDC_GROUP_NAME));
+}
+
+INT_PTR CPhonebookGroupDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            OnInitDialog();
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDOK:
+                    OnOK();
+                    break;
+                case IDCANCEL:
+                    OnCancel();
+                    break;
+                case IDC_GROUP_HELP:
+                    ShowHelpTopic(newGroup_ ? L"db_new_book_group" : L"db_book_group");
+                    break;
+                case IDC_GROUP_REMOVE:
+                    memberList_->DeleteSelectedItems();
+                    UpdateButtons();
+                    break;
+                case IDC_GROUP_ADD:
+                    AddMembers();
+                    break;
+                case IDC_GROUP_NAME:
+                    if (HIWORD(wParam) == EN_CHANGE) UpdateOkButton();
+                    break;
+                default:
+                    break;
+            }
+            return TRUE;
+        case WM_NOTIFY: {
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->idFrom == IDC_GROUP_MEMBERS && memberList_) {
+                memberList_->HandleNotify(WM_NOTIFY, IDC_GROUP_MEMBERS, header);
+                UpdateButtons();
+            }
+            return FALSE;
+        }
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item.CtlID == IDC_GROUP_ADD) add_.DrawButton(item);
+            else if (item.CtlID == IDC_GROUP_REMOVE) remove_.DrawButton(item);
+            else if (item.CtlID == IDC_GROUP_HELP) help_.DrawButton(item);
+            return TRUE;
+        }
+        case WM_CLOSE:
+            OnCancel();
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+void CPhonebookGroupDlg::OnInitDialog() {
+    placeholder_ = app::Text(txt::Placeholder);
+    ::SetWindowTextW(hwnd_, app::Text(newGroup_ ? txt::NewGroup : txt::GroupProperties).c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_GROUP_NAME_LABEL, app::Text(txt::GroupNameLabel).c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_GROUP_NAME, placeholder_.c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_GROUP_ADD, app::Text(txt::AddMembers).c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_GROUP_REMOVE, app::Text(txt::Remove).c_str());
+    ::SetDlgItemTextW(hwnd_, IDOK, app::Text(txt::Ok).c_str());
+    ::SetDlgItemTextW(hwnd_, IDCANCEL, app::Text(txt::Cancel).c_str());
+    ::EnableWindow(::GetDlgItem(hwnd_, IDOK), FALSE);
+
+    if (readOnly_) {
+        ::EnableWindow(::GetDlgItem(hwnd_, IDC_GROUP_NAME), FALSE);
+    } else {
+        ::SendDlgItemMessageW(hwnd_, IDC_GROUP_NAME, EM_LIMITTEXT, 29, 0);
+        nameFilter_.Attach(IDC_GROUP_NAME, hwnd_, nullptr);
+        nameFilter_.SetCharacters(L"|[]", false);
+    }
+
+    memberList_ = std::make_unique<ListViewUIControl>(IDC_GROUP_MEMBERS);
+    memberList_->Attach(hwnd_);
+    memberList_->AddObserver(this);
+
+    add_.LoadBitmaps(IDB_ADD_MEMBERS, IDB_ADD_MEMBERS_DISABLED);
+    add_.AttachButton(hwnd_, ::GetDlgItem(hwnd_, IDC_GROUP_ADD));
+    remove_.LoadBitmaps(IDB_REMOVE_MEMBERS, IDB_REMOVE_MEMBERS_DISABLED);
+    remove_.AttachButton(hwnd_, ::GetDlgItem(hwnd_, IDC_GROUP_REMOVE));
+    help_.LoadBitmaps(IDB_HELP, 0);
+    help_.AttachButton(hwnd_, ::GetDlgItem(hwnd_, IDC_GROUP_HELP));
+    ::SetDlgItemTextW(hwnd_, IDC_GROUP_HELP, app::Text(txt::Help).c_str());
+
+    FillMembers();
+    UpdateButtons();
+    model_->setPrimaryListCurrent(false);
+    AddButtonTooltip(::GetDlgItem(hwnd_, IDC_GROUP_REMOVE), app::Text(txt::Remove));
+    AddButtonTooltip(::GetDlgItem(hwnd_, IDC_GROUP_ADD), app::Text(txt::AddMembers));
+}
+
+void CPhonebookGroupDlg::FillMembers() {
+    model_->setSecondaryList(memberList_.get());
+    model_->SetupColumns(*memberList_);
+    model_->setPrimaryListCurrent(true);
+    ListViewUIControl* main = model_->primaryList();
+    if (newGroup_) {
+        // The entries selected in the main window become the first members,
+        // the last selected on top.
+        if (!main) return;
+        for (int row = main->GetNextSelectedItem(0); row != -1; row = main->GetNextSelectedItem(row + 1)) {
+            if (!model_->GetFaxNumber(row).empty()) main->CopyItemTo(row, *memberList_);
+        }
+        return;
+    }
+    ::SetDlgItemTextW(hwnd_, IDC_GROUP_NAME, model_->GetName(model_->GetSelectedIndex()).c_str());
+    model_->itemCache().clear();
+    StoreRecord* group = model_->store().CurrentRecord();
+    if (group && group->memberCount() > 0) {
+        model_->store().ListGroupMembers(model_->itemCache());
+        model_->RefillList(false);
+    }
+}
+
+void CPhonebookGroupDlg::Update(int subjectId) {
+    if (!memberList_ || subjectId != memberList_->GetSubjectId()) return;
+    if (memberList_->WasDoubleClicked()) {
+        if (memberList_->GetNextSelectedItem(0) != -1) ShowMember();
+    } else if (memberList_->WasSelectionChanged()) {
+        UpdateButtons();
+    } else if (memberList_->WasColumnClicked()) {
+        model_->SortByColumn(memberList_->GetClickedColumn());
+    }
+}
+
+void CPhonebookGroupDlg::UpdateOkButton() {
+    std::wstring name = NameText();
+    if (name.size() > 259) name.resize(259);
+    bool missing = cvn::IsBlank(name) || cvn::EqualsNoCase(name, placeholder_);
+    ::EnableWindow(::GetDlgItem(hwnd_, IDOK), !missing);
+}
+
+void CPhonebookGroupDlg::UpdateButtons() {
+    HWND add = ::GetDlgItem(hwnd_, IDC_GROUP_ADD);
+    HWND remove = ::GetDlgItem(hwnd_, IDC_GROUP_REMOVE);
+    if (readOnly_) {
+        ::ShowWindow(add, SW_HIDE);
+        ::ShowWindow(remove, SW_HIDE);
+        return;
+    }
+    ::EnableWindow(add, TRUE);
+    ::EnableWindow(remove, memberList_ && memberList_->GetSelectedCount() > 0);
+}
+
+void CPhonebookGroupDlg::ShowMember() {
+    int row = model_->GetSelectedIndex();
+    if (row == -1 || !model_->IsEntry(row)) return;
+    CPhonebookEntryDlg entry(nullptr);
+    entry.SetModel(model_);
+    entry.SetNewEntry(false);
+    entry.SetViewOnly(true);
+    entry.Run(hwnd_);
+}
+
+void CPhonebookGroupDlg::AddMembers() {
+    {
+        CAddGroupMemberDlg add(this, model_);
+        add.Run(hwnd_);
+    }
+    UpdateButtons();
+}
+
+void CPhonebookGroupDlg::OnCancel() {
+    ::EndDialog(hwnd_, 2);
+}
+
+void CPhonebookGroupDlg::OnOK() {
+    std::wstring name = NameText();
+    // The placeholder counts as no name.
+    if (name.empty() || cvn::EqualsNoCase(name, placeholder_)) {
+        ui::Beep(MB_ICONEXCLAMATION);
+        ui::ShowMessageBox(hwnd_, app::Text(txt::MissingGroupName), app::Text(txt::MissingInfoTitle),
+                           MB_ICONEXCLAMATION | app::MessageBoxReading());
+        ::SetFocus(::GetDlgItem(hwnd_, IDC_GROUP_NAME));
+        return;
+    }
+    PhonebookDB& store = model_->store();
+    if (newGroup_) {
+        bool added = store.AddGroup(name, &groupId_, true);
+        model_->setPrimaryListCurrent(model_->secondaryList() == nullptr);
+        if (!added) {
+            ::SetFocus(::GetDlgItem(hwnd_, IDC_GROUP_NAME));
+            return;
+        }
+    } else {
+        if (!store.RenameGroup(name)) {
+            ::SetFocus(::GetDlgItem(hwnd_, IDC_GROUP_NAME));
+            return;
+        }
+        StoreRecord* group = store.CurrentRecord();
+        if (group && group->memberCount() > 0) {
+            size_t count = std::min<size_t>(group->memberCount(), group->memberRoom());
+            std::vector<uint16_t> members(group->members(), group->members() + count);
+            for (uint16_t id : members) {
+                if (!model_->ListContainsId(id, *memberList_)) {
+                    int32_t result = 0;
+                    store.CallRemoveFromGroup(groupId_, id, result);
+                }
+            }
+        }
+    }
+    for (int row = 0; row < memberList_->GetItemCount(); ++row) {
+        int32_t result = 0;
+        store.CallAddToGroup(groupId_, static_cast<uint16_t>(memberList_->GetItemData(row)), result);
+    }
+    ::EndDialog(hwnd_, 1);
+}

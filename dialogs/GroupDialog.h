@@ -1,0 +1,57 @@
+#pragma once
+// Creates a group or changes one: its name and its members. The members are
+// edited in a list; OK writes the name and brings the group's membership in
+// the phonebook in line with the list.
+#include <windows.h>
+#include <memory>
+#include <string>
+
+#include "controls/BitmapButton.h"
+#include "controls/DialogBase.h"
+#include "controls/ListViewUIControl.h"
+#include "dialogs/CorvaneEdit.h"
+#include "model/Observer.h"
+
+class CPhonebook;
+
+class CPhonebookGroupDlg : public DialogBase, public Observer {
+public:
+    // `groupId`: the group's row data value; 0 for a new group.
+    explicit CPhonebookGroupDlg(uint16_t groupId);
+    ~CPhonebookGroupDlg() override;
+
+    void Update(int subjectId) override;
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    // Prepares the dialog on the model; false when the selected row is not a
+    // group that can be read (the dialog is then not shown).
+    bool Init(CPhonebook* model, bool newGroup);
+    // Runs modally over `owner`; 1 after OK, 2 after Cancel.
+    INT_PTR Run(HWND owner);
+
+    ListViewUIControl* memberList() const { return memberList_.get(); }
+    uint16_t groupId() const { return groupId_; }
+
+protected:
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnInitDialog();
+    void FillMembers();
+    void UpdateOkButton();
+    void UpdateButtons();
+    void ShowMember();
+    void AddMembers();
+    std::wstring NameText() const;
+
+    CorvaneEdit nameFilter_;
+    CPhonebook* model_ = nullptr;
+    std::unique_ptr<ListViewUIControl> memberList_;
+    bool newGroup_ = false;
+    bool readOnly_ = false;
+    uint16_t groupId_;
+    bool rightToLeft_;
+    BitmapButton add_, remove_, help_;
+    std::wstring placeholder_;
+};

@@ -1,0 +1,185 @@
+// The entry dialog on a real phonebook, driven from inside its own loop with
+// typed characters and focus changes.
+#include <gtest/gtest.h>
+
+#include "dialogs/EntryDialog.h"
+#include "resources/EntryDialogRes.h"
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "shell/util/CorvaneString.h"
+#include "shell/util/TextFormat.h"
+#include "tests/harness/Input.h"
+#include "tests/harness/ListViews.h"
+#include "tests/harness/Windows.h"
+#include "tests/program/ModelFixture.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+const std::vector<std::string> kBook = {
+    "entry;Anna;030 1;Acme;0711 1;anna@acme.test;7",
+    "entry;Bert;030 2;;;;",
+    "group;Sales",
+};
+
+class EntryDialog : public ModelFixture {
+protected:
+    void SetUp() override { ASSERT_TRUE(Open(MakeBook(L"entries.cpb2", L"cpb2", kBook))); }
+    // Runs the dialog; `drive` acts inside it. Returns the dialog's result.
+    INT_PTR Run(bool newEntry, bool viewOnly, std::function<void(HWND)> drive, CPhoneBookDlg* main = nullptr) {
+        CPhonebookEntryDlg dialog(main);
+        dialog.SetModel(model.get());
+        dialog.SetNewEntry(newEntry);
+        dialog.SetViewOnly(viewOnly);
+        driver.Then(std::move(drive));
+        return dialog.Run(window.hwnd());
+    }
+    static std::wstring Text(HWND dialog, int id) { return ts::ItemText(dialog, id); }
+    static bool OkEnabled(HWND dialog) { return ::IsWindowEnabled(::GetDlgItem(dialog, IDOK)) != FALSE; }
+    // Replaces the field's text by typing.
+    static void Type(HWND dialog, int id, const std::wstring& text) {
+        HWND edit = ::GetDlgItem(dialog, id);
+        ::SetFocus(edit);
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        ts::PostChars(edit, text);
+    }
+    static void Focus(HWND dialog, int id) {
+        ::SetFocus(::GetDlgItem(dialog, id));
+        ts::PumpMessages(20);
+    }
+    static void Press(HWND dialog, int id) { ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    // The next entry message dialog: its message, then closed.
+    void ExpectMessage(std::wstring* message) {
+        driver.Then([message](HWND box) {
+            *message = ts::ItemText(box, IDC_ENTRY_MESSAGE_TEXT);
+            ts::PressButton(box, IDCANCEL);
+        });
+    }
+    std::wstring placeholder = app::Text(txt::Placeholder);
+};
+
+TEST_F(EntryDialog, ANewEntryNeedsANameAndAFaxNumber) {
+    INT_PTR result = Run(true, false, [&](HWND d) {
+        EXPECT_EQ(ts::TextOf(d), app::Text(txt::NewEntry));
+        EXPECT_EQ(Text(d, IDC_ENTRY_NAME), placeholder);
+        EXPECT_EQ(Text(d, IDC_ENTRY_FAX), placeholder);
+        EXPECT_FALSE(OkEnabled(d));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d, IDC_ENTRY_PREVIOUS)));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d, IDC_ENTRY_ADD_TO_PROFILE)));
+        Type(d, IDC_ENTRY_NAME, L"Dora");
+        EXPECT_FALSE(OkEnabled(d));
+        Type(d, IDC_ENTRY_NAME, L"   ");
+        EXPECT_FALSE(OkEnabled(d));  // white space is no name
+        Type(d, IDC_ENTRY_NAME, L"Dora [x]|");
+        EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Dora x");
+        Type(d, IDC_ENTRY_FAX, L"040 4a");
+        EXPECT_EQ(Text(d, IDC_ENTRY_FAX), L"040 4");
+        EXPECT_TRUE(OkEnabled(d));
+        Type(d, IDC_ENTRY_MAILBOX, L"0");
+        Focus(d, IDC_ENTRY_NAME);
+        EXPECT_EQ(Text(d, IDC_ENTRY_MAILBOX), L"1");
+        Type(d, IDC_ENTRY_MAILBOX, L"9999");  // the fourth digit does not fit
+        EXPECT_EQ(Text(d, IDC_ENTRY_MAILBOX), L"999");
+        Focus(d, IDC_ENTRY_NAME);
+        EXPECT_EQ(Text(d, IDC_ENTRY_MAILBOX), L"999");
+        Press(d, IDOK);
+    });
+    EXPECT_EQ(result, 1);
+    model->Reload(true);
+    int row = RowOf(L"Dora x");
+    ASSERT_NE(row, -1);
+    EXPECT_EQ(model->GetMailbox(row), L"999");
+}
+
+TEST_F(EntryDialog, AnEmptiedNameGetsThePlaceholderBackAndOkGoesOff) {
+    Select(primary, {RowOf(L"Anna")});
+    Run(false, false, [&](HWND d) {
+        EXPECT_EQ(ts::TextOf(d), app::Text(txt::EntryProperties));
+        EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Anna");
+        EXPECT_EQ(Text(d, IDC_ENTRY_ORGANIZATION), L"Acme");
+        EXPECT_EQ(Text(d, IDC_ENTRY_MAILBOX), L"007");
+        EXPECT_TRUE(OkEnabled(d));
+        Type(d, IDC_ENTRY_NAME, L"");
+        ::SendMessageW(::GetDlgItem(d, IDC_ENTRY_NAME), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        Focus(d, IDC_ENTRY_ORGANIZATION);
+        EXPECT_EQ(Text(d, IDC_ENTRY_NAME), placeholder);
+        EXPECT_FALSE(OkEnabled(d));
+        ts::PressButton(d, IDCANCEL);
+    });
+    EXPECT_EQ(model->GetName(RowOf(L"Anna")), L"Anna");
+}
+
+TEST_F(EntryDialog, SteppingSavesAChangeAndRefusesAMissingFaxNumber) {
+    Select(primary, {RowOf(L"Anna")});
+    std::wstring message;
+    Run(false, false, [&](HWND d) {
+        Type(d, IDC_ENTRY_ORGANIZATION, L"Acme North");
+        Press(d, IDC_ENTRY_NEXT);  // saved, then the next entry
+        EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Bert");
+        Press(d, IDC_ENTRY_NEXT);  // past the group, around to Anna
+        EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Anna");
+        EXPECT_EQ(Text(d, IDC_ENTRY_ORGANIZATION), L"Acme North");
+
+        Type(d, IDC_ENTRY_FAX, L"");
+        ::SendMessageW(::GetDlgItem(d, IDC_ENTRY_FAX), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        Focus(d, IDC_ENTRY_NAME);
+        EXPECT_EQ(Text(d, IDC_ENTRY_FAX), placeholder);
+        ExpectMessage(&message);
+        Press(d, IDC_ENTRY_PREVIOUS);
+        EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Anna");  // stays
+        ts::PressButton(d, IDCANCEL);
+    });
+    EXPECT_EQ(message, cvn::Replace(app::Text(txt::MissingFax), L"\n", L"\r\n"));
+    model->Reload(true);
+    EXPECT_EQ(model->GetFaxNumber(RowOf(L"Anna")), L"030 1");  // never the placeholder
+    EXPECT_EQ(model->GetOrganization(RowOf(L"Anna")), L"Acme North");
+}
+
+TEST_F(EntryDialog, ViewOnlyShowsAndStepsWithoutSaving) {
+    Select(primary, {RowOf(L"Bert")});
+    INT_PTR result = Run(false, true, [&](HWND d) {
+        EXPECT_TRUE(::GetWindowLongPtrW(::GetDlgItem(d, IDC_ENTRY_NAME), GWL_STYLE) & ES_READONLY);
+        ts::PostChars(::GetDlgItem(d, IDC_ENTRY_NAME), L"zz");
+        EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Bert");
+        Press(d, IDC_ENTRY_NEXT);
+        EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Anna");
+        Press(d, IDOK);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(seams.boxes.empty());
+}
+
+TEST_F(EntryDialog, OneEntryAmongGroupsStaysPut) {
+    ASSERT_TRUE(Open(MakeBook(L"one.cpb2", L"cpb2", {"group;G1", "entry;Solo;1;;;;", "group;G2"})));
+    Select(primary, {RowOf(L"Solo")});
+    Run(false, true, [&](HWND d) {
+        Press(d, IDC_ENTRY_NEXT);
+        EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Solo");
+        Press(d, IDC_ENTRY_PREVIOUS);
+        EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Solo");
+        ts::PressButton(d, IDCANCEL);
+    });
+}
+
+TEST_F(EntryDialog, ARefusedEmailAddressIsKeptOnYesAndClearedOnNo) {
+    Select(primary, {RowOf(L"Bert")});
+    seams.Answer(IDNO).Answer(IDYES);
+    Run(false, false, [&](HWND d) {
+        Type(d, IDC_ENTRY_EMAIL, L"bert at berta");
+        Press(d, IDOK);  // No: emptied, the dialog stays
+        EXPECT_EQ(Text(d, IDC_ENTRY_EMAIL), L"");
+        EXPECT_TRUE(::IsWindow(d));
+        Type(d, IDC_ENTRY_EMAIL, L"bert at berta");
+        Press(d, IDOK);  // Yes: saved as typed
+    });
+    ASSERT_EQ(seams.boxes.size(), 2u);
+    EXPECT_EQ(seams.boxes[0].text, cvn::FormatText(app::Text(txt::EmailQuestion), {L"bert at berta"}));
+    EXPECT_EQ(seams.boxes[0].owner, nullptr);
+    EXPECT_EQ(seams.boxes[0].flags & (MB_TYPEMASK | MB_ICONMASK), static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(seams.beeps.front(), static_cast<UINT>(MB_ICONEXCLAMATION));
+    model->Reload(true);
+    EXPECT_EQ(model->GetEmailAddress(RowOf(L"Bert")), L"bert at berta");
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The entry dialog reached from the main window by its keys, writing the file.
+#include <gtest/gtest.h>
+
+#include "dialogs/ProfilePhonebook.h"
+#include "resources/EntryDialogRes.h"
+#include "resources/MainDialogRes.h"
+#include "tests/harness/Input.h"
+#include "tests/harness/ListViews.h"
+#include "tests/harness/Windows.h"
+#include "tests/program/ProgramFixture.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+class EntryFromMainWindow : public ProgramFixture {
+protected:
+    static void Type(HWND dialog, int id, const std::wstring& text) {
+        HWND edit = ::GetDlgItem(dialog, id);
+        ::SetFocus(edit);
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        ts::PostChars(edit, text);
+    }
+    static void Press(HWND dialog, int id) { ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+};
+
+TEST_F(EntryFromMainWindow, ANewEntryAndAChangeReachTheFile) {
+    std::wstring path = MakeBook(L"book.cpb2", L"cpb2", kSmallBook);
+    ASSERT_NE(Start(Book(path)), nullptr);
+
+    bool profileBoxShown = true;
+    std::vector<std::wstring> rowsOnOk;
+    driver.Then([&](HWND d) {
+        profileBoxShown = ::IsWindowVisible(::GetDlgItem(d, IDC_ENTRY_ADD_TO_PROFILE)) != FALSE;
+        Type(d, IDC_ENTRY_NAME, L"Berit");
+        Type(d, IDC_ENTRY_FAX, L"030 9");
+        Press(d, IDOK);
+        rowsOnOk = Rows();
+    });
+    Key('R', true);
+    EXPECT_FALSE(profileBoxShown);  // a local book
+    // On OK the new row is placed by name at once ...
+    EXPECT_EQ(rowsOnOk, (std::vector<std::wstring>{L"Anna", L"Berit", L"Bert", L"Cleo", L"[Sales]"}));
+    // ... and when the dialog has closed the window reads the book again: the
+    // rows stand in the store's order, the new one last.
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Cleo", L"Anna", L"Bert", L"[Sales]", L"Berit"}));
+
+    ts::BringToFront(Main());
+    ts::ClickRow(ListWindow(), RowOf(L"Cleo"));
+    Pump();
+    driver.Then([&](HWND d) {
+        EXPECT_EQ(ts::ItemText(d, IDC_ENTRY_NAME), L"Cleo");
+        Type(d, IDC_ENTRY_FAX, L"030 33");
+        Press(d, IDOK);
+    });
+    Key('E', true);
+    EXPECT_EQ(driver.pending(), 0u);
+    EXPECT_TRUE(Close());
+
+    auto stored = ToolList(path);
+    EXPECT_NE(std::find(stored.begin(), stored.end(), "entry\tBerit\t030 9"), stored.end());
+    EXPECT_NE(std::find(stored.begin(), stored.end(), "entry\tCleo\t030 33"), stored.end());
+}
+
+TEST_F(EntryFromMainWindow, OnASharedLocationTheEntryCanGoToTheProfilePhonebookToo) {
+    std::wstring profile = GetProfilePhonebookPath();
+    ASSERT_FALSE(profile.empty());
+    ::CreateDirectoryW(profile.substr(0, profile.rfind(L'\\')).c_str(), nullptr);
+    ::DeleteFileW(profile.c_str());
+    MakeBook(L"profile.pb", L"pb");
+    ASSERT_TRUE(::CopyFileW(folder.File(L"profile.pb").c_str(), profile.c_str(), FALSE));
+
+    std::wstring path = MakeBook(L"book.cpb2", L"cpb2", kSmallBook);
+    ASSERT_NE(Start(Book(L"\\\\?\\" + path)), nullptr);  // a network path: location kind 2, writable file
+    ts::BringToFront(Main());
+    ts::ClickRow(ListWindow(), RowOf(L"Bert"));
+    Pump();
+    seams.Answer(IDYES).Answer(IDYES);  // the address is asked about twice
+    driver.Then([&](HWND d) {
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(d, IDC_ENTRY_ADD_TO_PROFILE)));
+        EXPECT_EQ(::IsDlgButtonChecked(d, IDC_ENTRY_ADD_TO_PROFILE), static_cast<UINT>(BST_UNCHECKED));
+        Type(d, IDC_ENTRY_EMAIL, L"bert@berta");
+        ::CheckDlgButton(d, IDC_ENTRY_ADD_TO_PROFILE, BST_CHECKED);
+        Press(d, IDOK);
+    });
+    Key('E', true);
+    EXPECT_EQ(seams.boxes.size(), 2u);
+    EXPECT_TRUE(Close());
+    auto inProfile = ToolList(profile);
+    ASSERT_EQ(inProfile.size(), 1u);
+    EXPECT_EQ(inProfile[0], "entry\tBert\t030 2");
+    ::DeleteFileW(profile.c_str());
+}
+
+}  // namespace

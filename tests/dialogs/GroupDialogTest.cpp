@@ -1,0 +1,225 @@
+// Groups from the main window: the group dialog and the add-member dialog,
+// checked afterwards in the file with the storage tool.
+#include <gtest/gtest.h>
+
+#include "resources/GroupDialogRes.h"
+#include "resources/EntryDialogRes.h"
+#include "resources/MainDialogRes.h"
+#include "resources/ResultDialogRes.h"
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "shell/util/TextFormat.h"
+#include "tests/harness/Input.h"
+#include "tests/harness/ListViews.h"
+#include "tests/harness/Windows.h"
+#include "tests/program/ProgramFixture.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+const std::vector<std::string> kFive = {
+    "entry;Anna;01;;;;", "entry;Bert;02;;;;", "entry;Cleo;03;;;;", "entry;Dora;04;;;;", "entry;Emil;05;;;;",
+    "group;Crew",        "member;Crew;Anna;01", "member;Crew;Bert;02", "member;Crew;Cleo;03",
+    "member;Crew;Dora;04", "member;Crew;Emil;05",
+};
+
+class Groups : public ProgramFixture {
+protected:
+    void SelectRows(std::initializer_list<std::wstring> names) {
+        ListView_SetItemState(ListWindow(), -1, 0, LVIS_SELECTED);
+        for (const auto& n : names) ListView_SetItemState(ListWindow(), RowOf(n), LVIS_SELECTED, LVIS_SELECTED);
+        Pump();
+    }
+    static void Type(HWND dialog, int id, const std::wstring& text) {
+        HWND edit = ::GetDlgItem(dialog, id);
+        ::SetFocus(edit);
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        ts::PostChars(edit, text);
+    }
+    static void Press(HWND dialog, int id) { ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    static std::vector<std::wstring> Members(HWND dialog) {
+        return ts::ColumnTexts(::GetDlgItem(dialog, IDC_GROUP_MEMBERS));
+    }
+    static void SelectIn(HWND list, std::initializer_list<int> rows) {
+        ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+        for (int r : rows) ListView_SetItemState(list, r, LVIS_SELECTED, LVIS_SELECTED);
+        ts::PumpMessages(20);
+    }
+};
+
+TEST_F(Groups, ANewGroupStartsWithTheSelectedEntriesLastOnTop) {
+    std::wstring path = MakeBook(L"book.cpb2", L"cpb2", kSmallBook);
+    ASSERT_NE(Start(Book(path)), nullptr);
+    SelectRows({L"Anna", L"Bert", L"Cleo", L"[Sales]"});
+    driver.Then([&](HWND d) {
+        EXPECT_EQ(ts::TextOf(d), app::Text(txt::NewGroup));
+        EXPECT_EQ(Members(d), (std::vector<std::wstring>{L"Cleo", L"Bert", L"Anna"}));
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(d, IDOK)));
+        Type(d, IDC_GROUP_NAME, L"[Team]");  // brackets cannot be typed
+        EXPECT_EQ(ts::ItemText(d, IDC_GROUP_NAME), L"Team");
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(d, IDOK)));
+        Press(d, IDOK);
+    });
+    Key('G', true);
+    EXPECT_NE(RowOf(L"[Team]"), -1);
+    EXPECT_EQ(ToolMembers(path, "Team"), (std::vector<std::string>{"Anna", "Bert", "Cleo"}));
+
+    // Nothing selected: an empty group.
+    SelectRows({});
+    driver.Then([&](HWND d) {
+        EXPECT_TRUE(Members(d).empty());
+        Type(d, IDC_GROUP_NAME, L"Empty");
+        Press(d, IDOK);
+    });
+    Key('G', true);
+    EXPECT_NE(RowOf(L"[Empty]"), -1);
+    EXPECT_TRUE(ToolMembers(path, "Empty").empty());
+}
+
+TEST_F(Groups, RenamingAndRemovingMembersReachTheFile) {
+    std::wstring path = MakeBook(L"five.cpb2", L"cpb2", kFive);
+    ASSERT_NE(Start(Book(path)), nullptr);
+    SelectRows({L"[Crew]"});
+    driver.Then([&](HWND d) {
+        EXPECT_EQ(ts::TextOf(d), app::Text(txt::GroupProperties));
+        EXPECT_EQ(ts::ItemText(d, IDC_GROUP_NAME), L"Crew");
+        HWND list = ::GetDlgItem(d, IDC_GROUP_MEMBERS);
+        ASSERT_EQ(ts::RowCount(list), 5);
+        // Clicks on a header sort one way, then the other.
+        ts::ClickHeader(list, 0);
+        EXPECT_EQ(Members(d).front(), L"Anna");
+        ts::ClickHeader(list, 0);
+        EXPECT_EQ(Members(d).front(), L"Emil");
+        Type(d, IDC_GROUP_NAME, L"Team");
+        SelectIn(list, {0, 2});  // Emil and Cleo
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(d, IDC_GROUP_REMOVE)));
+        Press(d, IDC_GROUP_REMOVE);
+        EXPECT_EQ(ts::RowCount(list), 3);
+        Press(d, IDOK);
+    });
+    Key('E', true);
+    EXPECT_NE(RowOf(L"[Team]"), -1);
+    EXPECT_EQ(ToolMembers(path, "Team"), (std::vector<std::string>{"Anna", "Bert", "Dora"}));
+    EXPECT_EQ(ToolList(path).size(), 6u);  // entries stay in the book
+}
+
+TEST_F(Groups, AReadOnlyBookShowsMembersButChangesNothing) {
+    std::wstring path = MakeBook(L"five.cpb2", L"cpb2", kFive);
+    ASSERT_NE(Start(Book(path) + L" -^ \"1\""), nullptr);
+    SelectRows({L"[Crew]"});
+    std::wstring shownName;
+    driver.Then([&](HWND d) {
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(d, IDC_GROUP_NAME)));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d, IDC_GROUP_ADD)));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d, IDC_GROUP_REMOVE)));
+        HWND list = ::GetDlgItem(d, IDC_GROUP_MEMBERS);
+        driver.Then([&](HWND entry) {  // the member, view-only
+            shownName = ts::ItemText(entry, IDC_ENTRY_NAME);
+            EXPECT_TRUE(::GetWindowLongPtrW(::GetDlgItem(entry, IDC_ENTRY_NAME), GWL_STYLE) & ES_READONLY);
+            ts::PressButton(entry, IDOK);
+        });
+        ts::BringToFront(d);
+        ts::ClickRow(list, 1);
+        ts::DoubleClickRow(list, 1);
+        ts::PressButton(d, IDCANCEL);
+    });
+    Key('E', true);
+    EXPECT_FALSE(shownName.empty());
+    EXPECT_EQ(ToolMembers(path, "Crew").size(), 5u);
+}
+
+TEST_F(Groups, TheAddDialogSearchesAddsOnceAndHandsBackOnlyOnOk) {
+    std::wstring path = MakeBook(L"add.cpb2", L"cpb2", kFive);
+    ASSERT_NE(Start(Book(path)), nullptr);
+    SelectRows({L"Anna"});
+    driver.Then([&](HWND group) {
+        EXPECT_EQ(Members(group), std::vector<std::wstring>{L"Anna"});
+        // Cancel: nothing changes.
+        driver.Then([&](HWND add) {
+            ts::PressButton(add, IDCANCEL);
+        });
+        Press(group, IDC_GROUP_ADD);
+        EXPECT_EQ(Members(group), std::vector<std::wstring>{L"Anna"});
+        // OK: the lower list becomes the members.
+        driver.Then([&](HWND add) {
+            EXPECT_EQ(ts::TextOf(add), app::Text(txt::AddMembersCaption));
+            HWND entries = ::GetDlgItem(add, IDC_ADD_ENTRIES);
+            HWND lower = ::GetDlgItem(add, IDC_ADD_NEW_MEMBERS);
+            EXPECT_EQ(ts::RowCount(entries), 5);  // entries only, no group
+            EXPECT_EQ(ts::ColumnTexts(lower), std::vector<std::wstring>{L"Anna"});
+            ::SetFocus(::GetDlgItem(add, IDC_ADD_SEARCH));
+            ts::PostChars(::GetDlgItem(add, IDC_ADD_SEARCH), L"d");
+            EXPECT_EQ(ts::ColumnTexts(entries), std::vector<std::wstring>{L"Dora"});
+            EXPECT_EQ(ts::RowCount(lower), 1);  // the lower list is not searched
+            ::SendDlgItemMessageW(add, IDC_ADD_SEARCH, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+            ts::PumpMessages(20);
+            auto names = ts::ColumnTexts(entries);
+            auto at = [&](const wchar_t* n) { return static_cast<int>(std::find(names.begin(), names.end(), n) - names.begin()); };
+            SelectIn(entries, {at(L"Anna"), at(L"Cleo"), at(L"Emil")});
+            Press(add, IDC_ADD_ADD);
+            EXPECT_EQ(ts::ColumnTexts(lower), (std::vector<std::wstring>{L"Emil", L"Cleo", L"Anna"}));
+            EXPECT_TRUE(ts::SelectedRows(entries).empty());
+            ts::PressButton(add, IDOK);
+        });
+        Press(group, IDC_GROUP_ADD);
+        EXPECT_EQ(Members(group), (std::vector<std::wstring>{L"Emil", L"Cleo", L"Anna"}));
+        Type(group, IDC_GROUP_NAME, L"Picked");
+        Press(group, IDOK);
+    });
+    Key('G', true);
+    EXPECT_EQ(ToolMembers(path, "Picked"), (std::vector<std::string>{"Anna", "Cleo", "Emil"}));
+}
+
+TEST_F(Groups, KeysThatMustDoNothingAndAFullNewBook) {
+    ASSERT_NE(Start(L""), nullptr);
+    // No phonebook: the limit is 0, so New entry meets a full book.
+    std::wstring message;
+    driver.Then([&](HWND d) {
+        message = ts::ItemText(d, IDC_RESULT_TEXT);
+        ts::PressButton(d, IDC_RESULT_BUTTON);
+    });
+    Key('R', true);
+    EXPECT_EQ(message, cvn::FormatText(app::Text(txt::PhonebookFull), {0u}));
+
+    std::wstring path = MakeBook(L"keys.cpb2", L"cpb2", kFive);
+    app.Finish();
+    ASSERT_NE(Start(Book(path)), nullptr);
+    SelectRows({L"Anna", L"Bert"});
+    Key('E', true);  // two rows: no dialog
+    EXPECT_EQ(driver.pending(), 0u);
+    EXPECT_EQ(driver.captions().size(), 1u);
+
+    // Deleting keeps the other rows in their order, and the search.
+    ::SetWindowTextW(Item(IDC_MAIN_SEARCH), L"a");
+    Pump();
+    auto before = Rows();
+    SelectRows({before[0]});
+    seams.Answer(IDOK);
+    Key('D', true);
+    auto after = Rows();
+    EXPECT_EQ(after, std::vector<std::wstring>(before.begin() + 1, before.end()));
+    EXPECT_EQ(ts::TextOf(Item(IDC_MAIN_SEARCH)), L"a");
+}
+
+TEST_F(Groups, CopyingFromAReadOnlyBookIntoThePersonalOne) {
+    std::wstring shared = MakeBook(L"shared.cpb2", L"cpb2", kSmallBook);
+    std::wstring personal = MakeBook(L"personal.cpb2", L"cpb2", {"entry;Anna;030 1;;;;"});
+    ASSERT_NE(Start(Book(shared) + L" -p \"" + personal + L"\" -^ \"1\""), nullptr);
+    SelectRows({L"Anna", L"Bert"});
+    std::wstring duplicate;
+    driver.Then([&](HWND d) {
+        duplicate = ts::ItemText(d, IDC_RESULT_TEXT);
+        ts::PressButton(d, IDC_RESULT_BUTTON);
+    });
+    ts::BringToFront(Main());
+    ts::ClickWindowCenter(Item(IDC_MAIN_COPY_PERSONAL));
+    Pump();
+    EXPECT_EQ(duplicate, cvn::FormatText(app::Text(txt::DuplicateEntry), {L"Anna", L"030 1"}));
+    EXPECT_EQ(Window()->model()->store().path(), shared);
+    EXPECT_TRUE(Window()->model()->store().readOnly());
+    EXPECT_EQ(Rows().size(), 4u);
+    EXPECT_EQ(ToolList(personal), (std::vector<std::string>{"entry\tAnna\t030 1", "entry\tBert\t030 2"}));
+}
+
+}  // namespace
