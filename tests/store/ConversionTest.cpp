@@ -1,0 +1,161 @@
+// Converting old phonebooks into current ones, on real files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "store/PhonebookDB.h"
+#include "tests/harness/Process.h"
+#include "tests/harness/Windows.h"
+#include "tests/store/StoreFixture.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+class Conversion : public StoreFixture {
+protected:
+    std::wstring MakeOld(const wchar_t* name, const wchar_t* kind, const std::vector<std::string>& lines) {
+        std::wstring path = folder.File(name);
+        std::string output;
+        EXPECT_EQ(ts::RunAndCapture(L"pbtool.exe", L"create \"" + path + L"\" " + kind, &output), 0u) << output;
+        std::wstring text = path + L".lines";
+        {
+            std::ofstream out(ts::Narrow(text), std::ios::binary);
+            for (const auto& line : lines) out << line << "\r\n";
+        }
+        EXPECT_EQ(ts::RunAndCapture(L"pbtool.exe", L"add \"" + path + L"\" \"" + text + L"\"", &output), 0u) << output;
+        return path;
+    }
+    // "kind name fax | members" per record, as the storage tool dumps it, ids left out.
+    std::vector<std::string> Contents(const std::wstring& path) {
+        std::string output;
+        ts::RunAndCapture(L"pbtool.exe", L"dump \"" + path + L"\"", &output);
+        std::map<std::string, std::string> names;
+        std::vector<std::vector<std::string>> records;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::vector<std::string> f;
+            std::istringstream fields(line);
+            for (std::string x; std::getline(fields, x, '\t');) f.push_back(x);
+            if (f.size() < 3) continue;
+            names[f[0]] = f[2];
+            records.push_back(f);
+        }
+        std::vector<std::string> out;
+        for (auto& f : records) {
+            std::string row = f[1] + " " + f[2] + " " + (f.size() > 3 ? f[3] : "");
+            std::string members;
+            if (!f.empty() && f.back().rfind("members:", 0) == 0) {
+                std::istringstream ids(f.back().substr(8));
+                std::vector<std::string> m;
+                for (std::string id; ids >> id;) m.push_back(names[id]);
+                std::sort(m.begin(), m.end());
+                for (auto& n : m) members += " " + n;
+            }
+            out.push_back(row + " |" + members);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    bool Convert(PhonebookDB& db, const std::wstring& source) {
+        PrepareStore(db);
+        db.setPath(source);
+        return db.ConvertToCurrentFormat();
+    }
+    static bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+};
+
+const std::vector<std::string> kOldBook = {
+    // the group comes before its members: still converted whole
+    "group;Sales",
+    "group;Nordic Partners And Friends 031",
+    "entry;Jürgen Weiß;030 1;Müller & Co;0711 1;jw@example.test;7",
+    "entry;Anna;030 2;;;;",
+    "entry;Solo;030 3;;;;",
+    "member;Sales;Jürgen Weiß;030 1",
+    "member;Sales;Anna;030 2",
+    "member;Nordic Partners And Friends 031;Anna;030 2",
+};
+
+TEST_F(Conversion, CopiesEveryEntryGroupAndMemberIntoTheNewFile) {
+    for (const wchar_t* kind : {L"pb", L"cpb"}) {
+        SCOPED_TRACE(ts::Narrow(kind));
+        std::wstring source = MakeOld((std::wstring(L"old.") + kind).c_str(), kind, kOldBook);
+        std::wstring target = folder.File(L"old.cpb2");
+        ::DeleteFileW(target.c_str());
+        PhonebookDB db;
+        ASSERT_TRUE(Convert(db, source));
+        EXPECT_EQ(db.path(), target);
+        EXPECT_FALSE(db.IsFileOpen());
+        EXPECT_EQ(Contents(target), Contents(source));
+        EXPECT_FALSE(Exists(target + L".converting"));
+        // The new file is of the current format; the old one is as it was.
+        PhonebookDB check;
+        PrepareStore(check);
+        ASSERT_TRUE(check.Open(target, 0, false));
+        EXPECT_TRUE(check.currentFormat());
+        EXPECT_EQ(check.entryLimit(), 2500);
+        EXPECT_EQ(Contents(source).size(), kOldBook.size() - 3);
+    }
+    EXPECT_EQ(ConversionTargetPath(LR"(C:\Books\old.cpb)"), LR"(C:\Books\old.cpb2)");
+    EXPECT_EQ(ConversionTargetPath(LR"(C:\Books\old.pb)"), LR"(C:\Books\old.cpb2)");
+    EXPECT_EQ(ConversionTargetPath(L"nodot"), L"cpb2");
+}
+
+TEST_F(Conversion, AnExistingTargetIsReplacedOnlyWhenTheUserAgrees) {
+    std::wstring source = MakeOld(L"book.pb", L"pb", kOldBook);
+    std::wstring target = folder.File(L"book.cpb2");
+    std::ofstream(ts::Narrow(target)) << "an older file the user keeps";
+
+    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
+    PhonebookDB db;
+    EXPECT_FALSE(Convert(db, source));
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].caption, app::Text(txt::ConvertTitle));
+    EXPECT_EQ(seams.boxes[0].text, app::Text(txt::FileReadOnly));
+    EXPECT_EQ(seams.boxes[0].owner, nullptr);
+    EXPECT_EQ(seams.boxes[0].flags & MB_TYPEMASK, static_cast<UINT>(MB_OK));
+    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    seams.Answer(IDCANCEL);
+    EXPECT_FALSE(Convert(db, source));
+    EXPECT_EQ(seams.boxes.back().text, app::Text(txt::FileExistsReplace));
+    EXPECT_EQ(seams.boxes.back().flags & MB_TYPEMASK, static_cast<UINT>(MB_OKCANCEL));
+    std::string kept;
+    std::getline(std::ifstream(ts::Narrow(target)), kept);
+    EXPECT_EQ(kept, "an older file the user keeps");
+
+    seams.Answer(IDOK);
+    EXPECT_TRUE(Convert(db, source));
+    EXPECT_EQ(Contents(target), Contents(source));
+}
+
+TEST_F(Conversion, NothingIsConvertedThatCannotBe) {
+    // A book that is current already.
+    std::wstring current = MakeOld(L"new.cpb2", L"cpb2", {"entry;A;1;;;;"});
+    PhonebookDB db;
+    EXPECT_FALSE(Convert(db, current));
+
+    // An old book that can only be read (another program holds it).
+    std::wstring locked = MakeOld(L"locked.pb", L"pb", kOldBook);
+    HANDLE reader = ::CreateFileW(locked.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_FALSE(Convert(db, locked));
+    ::CloseHandle(reader);
+    EXPECT_FALSE(Exists(folder.File(L"locked.cpb2")));
+
+    // Two groups that become one name once brackets go: the conversion fails
+    // part way and leaves no file that could pass for a finished one.
+    std::wstring clash = MakeOld(L"clash.pb", L"pb", {"entry;A;1;;;;", "group;Team", "group;[Team]"});
+    EXPECT_FALSE(Convert(db, clash));
+    EXPECT_FALSE(Exists(folder.File(L"clash.cpb2")));
+    EXPECT_FALSE(Exists(folder.File(L"clash.cpb2.converting")));
+    EXPECT_TRUE(seams.boxes.empty());
+}
+
+}  // namespace
