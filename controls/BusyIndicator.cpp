@@ -6,6 +6,7 @@
 #include "shell/AppState.h"
 
 namespace {
+DWORD g_startDelay = 0;
 constexpr UINT_PTR kTimerId = 7;
 constexpr UINT kInterval = 100;
 constexpr UINT kRange = 200;
@@ -51,8 +52,13 @@ void BusyIndicator::Stop() {
     window_ = nullptr;
 }
 
+void BusyIndicator::SetStartDelayForTests(DWORD ms) {
+    g_startDelay = ms;
+}
+
 DWORD WINAPI BusyIndicator::ThreadMain(void* param) {
     auto* self = static_cast<BusyIndicator*>(param);
+    if (g_startDelay) ::Sleep(g_startDelay);
     UINT id = self->message_.empty() ? app::Template(IDD_BUSY_BAR, IDD_BUSY_BAR_RTL)
                                      : app::Template(IDD_BUSY_MESSAGE, IDD_BUSY_MESSAGE_RTL);
     INT_PTR shown = ::DialogBoxParamW(app::Instance(), MAKEINTRESOURCEW(id), nullptr, &BusyIndicator::DialogProc,

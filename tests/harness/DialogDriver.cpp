@@ -38,6 +38,12 @@ LRESULT CALLBACK DialogDriver::CbtProc(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 void CALLBACK DialogDriver::TimerProc(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    // A modal dialog shows itself only once its loop first runs idle: wait
+    // for that, as a user would.
+    if (!::IsWindowVisible(hwnd)) {
+        ::SetTimer(hwnd, id, 10, &DialogDriver::TimerProc);
+        return;
+    }
     ::KillTimer(hwnd, id);
     DialogDriver* self = t_driver;
     if (!self) return;
