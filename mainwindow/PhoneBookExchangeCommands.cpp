@@ -1,10 +1,37 @@
 // The main window's Import and Export commands.
+#include "exchange/ImportExportDlg.h"
 #include "mainwindow/PhoneBookDlg.h"
+#include "resources/BitmapRes.h"
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "shell/util/TextFormat.h"
+#include "shell/util/UiSeams.h"
+
+namespace {
+void RunImportExport(CPhonebook& model, HWND owner, CImportExportDlg::Mode mode) {
+    CImportExportDlg dialog;
+    dialog.SetModel(&model);
+    dialog.SetUtf8Offered(model.store().useWide());
+    dialog.SetEntryLimit(static_cast<unsigned>(model.store().entryLimit()));
+    dialog.SetMode(mode);
+    dialog.LoadHeaderPicture(mode == CImportExportDlg::kImport ? IDB_HEADER_IMPORT : IDB_HEADER_EXPORT);
+    dialog.Run(owner);
+    model.Reload(true);
+}
+}  // namespace
 
 void CPhoneBookDlg::Import() {
-    // built with the import and export dialog
+    if (!model_) return;
+    int limit = model_->store().entryLimit();
+    if (model_->GetItemCount() == limit) {
+        ui::ShowMessageBox(hwnd_, cvn::FormatText(app::Text(txt::PhonebookFull), {static_cast<unsigned>(limit)}),
+                           app::Text(txt::PhonebookFullTitle), MB_ICONEXCLAMATION | app::MessageBoxReading());
+        return;
+    }
+    RunImportExport(*model_, hwnd_, CImportExportDlg::kImport);
 }
 
 void CPhoneBookDlg::Export() {
-    // built with the import and export dialog
+    if (!model_) return;
+    RunImportExport(*model_, hwnd_, CImportExportDlg::kExport);
 }

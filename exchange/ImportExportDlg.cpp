@@ -1,0 +1,322 @@
+// The import and export dialog: its controls, the field list and OK.
+#include "exchange/ImportExportDlg.h"
+
+#include "controls/ButtonTooltip.h"
+#include "exchange/FileSelections.h"
+#include "exchange/ImportResultDialog.h"
+#include "resources/BitmapRes.h"
+#include "resources/ImportExportRes.h"
+#include "shell/AppState.h"
+#include "shell/Help.h"
+#include "shell/TextIds.h"
+#include "shell/util/CorvaneString.h"
+
+namespace {
+constexpr UINT kKindTextIds[CImportExportDlg::kKindCount] = {
+    txt::FieldName, txt::FieldNamePart1, txt::FieldNamePart2, txt::FieldOrganization,
+    txt::FieldFax,  txt::FieldPhone,     txt::FieldEmail,     txt::FieldMailbox};
+}  // namespace
+
+CImportExportDlg::CImportExportDlg() : rightToLeft_(app::RightToLeft()) {
+    header_.LoadPicture(app::Instance(), IDB_HEADER);
+    for (int k = 0; k < kKindCount; ++k) kindTexts_[k] = app::Text(kKindTextIds[k]);
+}
+
+CImportExportDlg::~CImportExportDlg() {
+    checkList_.Remove();
+}
+
+void CImportExportDlg::LoadHeaderPicture(UINT bitmapId) {
+    header_.LoadPicture(app::Instance(), bitmapId);
+}
+
+INT_PTR CImportExportDlg::Run(HWND owner) {
+    return RunModal(app::Instance(), rightToLeft_ ? IDD_IMPORT_EXPORT_RTL : IDD_IMPORT_EXPORT, owner);
+}
+
+std::wstring CImportExportDlg::ItemText(int index) const {
+    int length = static_cast<int>(::SendMessageW(list_, LB_GETTEXTLEN, index, 0));
+    if (length < 0) return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    ::SendMessageW(list_, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+int CImportExportDlg::KindOfItem(int index, const int* order, int count) const {
+    std::wstring text = ItemText(index);
+    for (int i = 0; i < count; ++i)
+        if (text == kindTexts_[order[i]]) return order[i];
+    return -1;
+}
+
+int CImportExportDlg::ItemOfKind(int kind) const {
+    int count = static_cast<int>(::SendMessageW(list_, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+        if (ItemText(i) == kindTexts_[kind]) return i;
+    return -1;
+}
+
+INT_PTR CImportExportDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            if (mode_ == kNone) return FALSE;
+            OnInitDialog();
+            return TRUE;
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return TRUE;
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            switch (item.CtlID) {
+                case IDC_IE_FIELDS:
+                    ::SendMessageW(list_, WM_DRAWITEM, wParam, lParam);  // the check list draws its items
+                    return TRUE;
+                case IDC_IE_UP:
+                    up_.DrawButton(item);
+                    return TRUE;
+                case IDC_IE_DOWN:
+                    down_.DrawButton(item);
+                    return TRUE;
+                case IDC_IE_BROWSE:
+                    browse_.DrawButton(item);
+                    return TRUE;
+                case IDC_IE_HELP:
+                    help_.DrawButton(item);
+                    return TRUE;
+                default:
+                    return FALSE;
+            }
+        }
+        case WM_DELETEITEM:
+            if (wParam == IDC_IE_FIELDS) checkList_.OnDeleteItem(*reinterpret_cast<const DELETEITEMSTRUCT*>(lParam));
+            return TRUE;
+        case WM_PAINT:
+            // The header picture has no anchor in these templates: nothing shows.
+            header_.PaintPicture(hwnd_, IDC_IE_HEADER_ANCHOR);
+            return FALSE;
+        case WM_CLOSE:
+            ::EndDialog(hwnd_, IDCANCEL);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+void CImportExportDlg::OnInitDialog() {
+    list_ = ::GetDlgItem(hwnd_, IDC_IE_FIELDS);
+    checkList_.Install(list_);
+    AddButtonTooltip(::GetDlgItem(hwnd_, IDC_IE_BROWSE), app::Text(txt::Browse));
+    AddButtonTooltip(::GetDlgItem(hwnd_, IDC_IE_UP), app::Text(txt::MoveUp));
+    AddButtonTooltip(::GetDlgItem(hwnd_, IDC_IE_DOWN), app::Text(txt::MoveDown));
+
+    ::SetWindowTextW(hwnd_, app::Text(mode_ == kImport ? txt::ImportTitle : txt::ExportTitle).c_str());
+    const std::pair<int, UINT> texts[] = {
+        {IDC_IE_FILE_LABEL, txt::FileNameLabel}, {IDC_IE_BROWSE, txt::Browse},
+        {IDC_IE_RECORD_LABEL, txt::RecordDelimiterLabel}, {IDC_IE_FIELD_LABEL, txt::FieldDelimiterLabel},
+        {IDC_IE_FIELDS_LABEL, txt::FieldListLabel}, {IDC_IE_UP, txt::MoveUp}, {IDC_IE_DOWN, txt::MoveDown},
+        {IDC_IE_UTF8, txt::Utf8Box}, {IDC_IE_HELP, txt::Help}, {IDOK, txt::Ok}, {IDCANCEL, txt::Cancel},
+    };
+    for (const auto& [id, text] : texts) ::SetDlgItemTextW(hwnd_, id, app::Text(text).c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_IE_FILE, L"");
+
+    HWND records = ::GetDlgItem(hwnd_, IDC_IE_RECORD_DELIMITER);
+    for (UINT text : {txt::RecordDelimiterCr, txt::RecordDelimiterCrLf, txt::RecordDelimiterFf, txt::RecordDelimiterOther})
+        ::SendMessageW(records, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(app::Text(text).c_str()));
+    ::SendMessageW(records, CB_SETCURSEL, 1, 0);
+    HWND fields = ::GetDlgItem(hwnd_, IDC_IE_FIELD_DELIMITER);
+    for (UINT text : {txt::FieldDelimiterComma, txt::FieldDelimiterTab, txt::FieldDelimiterOther})
+        ::SendMessageW(fields, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(app::Text(text).c_str()));
+    ::SendMessageW(fields, CB_SETCURSEL, 0, 0);
+    FillFieldList();
+
+    ::SendDlgItemMessageW(hwnd_, IDC_IE_RECORD_OTHER, EM_LIMITTEXT, 4, 0);
+    ::SendDlgItemMessageW(hwnd_, IDC_IE_FIELD_OTHER, EM_LIMITTEXT, 4, 0);
+
+    const std::pair<BitmapButton*, std::pair<int, std::pair<UINT, UINT>>> buttons[] = {
+        {&browse_, {IDC_IE_BROWSE, {IDB_BROWSE, IDB_BROWSE_DISABLED}}},
+        {&up_, {IDC_IE_UP, {IDB_MOVE_UP, IDB_MOVE_UP_DISABLED}}},
+        {&down_, {IDC_IE_DOWN, {IDB_MOVE_DOWN, IDB_MOVE_DOWN_DISABLED}}},
+        {&help_, {IDC_IE_HELP, {IDB_HELP, IDB_HELP}}},
+    };
+    for (const auto& [button, spec] : buttons) {
+        button->LoadBitmaps(spec.second.first, spec.second.second);
+        button->SetButtonSize(24, 25);
+        button->SetPictureBox(14, 13);
+        button->AttachButton(hwnd_, ::GetDlgItem(hwnd_, spec.first));
+    }
+    UpdateMoveButtons();
+
+    HWND utf8 = ::GetDlgItem(hwnd_, IDC_IE_UTF8);
+    if (utf8Offered_) {
+        ::CheckDlgButton(hwnd_, IDC_IE_UTF8, utf8Choice ? BST_CHECKED : BST_UNCHECKED);
+        ::EnableWindow(utf8, TRUE);
+        ::ShowWindow(utf8, SW_SHOW);
+    } else {
+        ::EnableWindow(utf8, FALSE);
+        ::ShowWindow(utf8, SW_HIDE);
+    }
+}
+
+void CImportExportDlg::FillFieldList() {
+    auto add = [this](int kind, bool on) {
+        int index = static_cast<int>(::SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kindTexts_[kind].c_str())));
+        checkList_.SetItemCheck(index, on ? 1 : 0);
+    };
+    add(kName, true);
+    if (mode_ == kImport) {
+        add(kNamePart1, false);
+        add(kNamePart2, false);
+    }
+    for (int kind : {kFax, kOrganization, kPhone, kEmail, kMailbox}) add(kind, true);
+}
+
+void CImportExportDlg::UpdateMoveButtons() {
+    int selected = static_cast<int>(::SendMessageW(list_, LB_GETCURSEL, 0, 0));
+    int count = static_cast<int>(::SendMessageW(list_, LB_GETCOUNT, 0, 0));
+    ::EnableWindow(::GetDlgItem(hwnd_, IDC_IE_UP), selected > 0);
+    ::EnableWindow(::GetDlgItem(hwnd_, IDC_IE_DOWN), selected != LB_ERR && selected < count - 1);
+}
+
+void CImportExportDlg::MoveSelected(int step) {
+    int selected = static_cast<int>(::SendMessageW(list_, LB_GETCURSEL, 0, 0));
+    int count = static_cast<int>(::SendMessageW(list_, LB_GETCOUNT, 0, 0));
+    if (selected == LB_ERR) return;
+    int to = selected + step;
+    if (to < 0 || to >= count) return;
+    std::wstring text = ItemText(selected);
+    int state = checkList_.GetItemCheck(selected);
+    ::SendMessageW(list_, LB_DELETESTRING, selected, 0);
+    int index = static_cast<int>(::SendMessageW(list_, LB_INSERTSTRING, to, reinterpret_cast<LPARAM>(text.c_str())));
+    checkList_.SetItemCheck(index, state);
+    ::SendMessageW(list_, LB_SETCURSEL, index, 0);
+    UpdateMoveButtons();
+}
+
+void CImportExportDlg::Browse() {
+    auto dialog = mode_ == kImport ? file_selection::ImportBrowse(hwnd_) : file_selection::ExportBrowse(hwnd_);
+    DWORD error = 0;
+    if (dialog->Show(&error)) ::SetDlgItemTextW(hwnd_, IDC_IE_FILE, dialog->GetPath().c_str());
+}
+
+void CImportExportDlg::ShowResult(UINT titleId, const std::wstring& message, UINT buttonId) {
+    title_ = app::Text(titleId);
+    message_ = message;
+    button_ = app::Text(buttonId);
+    CImportResultDlg result(title_, message_, button_);
+    result.Run(hwnd_);
+}
+
+void CImportExportDlg::OnCommand(WORD id, WORD code) {
+    HWND recordOther = ::GetDlgItem(hwnd_, IDC_IE_RECORD_OTHER);
+    HWND fieldOther = ::GetDlgItem(hwnd_, IDC_IE_FIELD_OTHER);
+    switch (id) {
+        case IDOK:
+            OnOK();
+            break;
+        case IDCANCEL:
+            ::EndDialog(hwnd_, IDCANCEL);
+            break;
+        case IDC_IE_RECORD_DELIMITER:
+            if (code != CBN_SELENDOK) break;
+            switch (::SendDlgItemMessageW(hwnd_, IDC_IE_RECORD_DELIMITER, CB_GETCURSEL, 0, 0)) {
+                case 0: recordDelimiter = L"\r"; ::ShowWindow(recordOther, SW_HIDE); break;
+                case 1: recordDelimiter = L"\r\n"; ::ShowWindow(recordOther, SW_HIDE); break;
+                case 2: recordDelimiter = L"\f"; ::ShowWindow(recordOther, SW_HIDE); break;
+                case 3:
+                    ::SetWindowTextW(recordOther, recordDelimiter.c_str());
+                    ::ShowWindow(recordOther, SW_SHOW);
+                    ::SendMessageW(recordOther, EM_SETSEL, 0, -1);
+                    ::SetFocus(recordOther);
+                    break;
+                default: break;
+            }
+            break;
+        case IDC_IE_FIELD_DELIMITER:
+            if (code != CBN_SELENDOK) break;
+            switch (::SendDlgItemMessageW(hwnd_, IDC_IE_FIELD_DELIMITER, CB_GETCURSEL, 0, 0)) {
+                case 1: fieldDelimiter = L"\t"; break;
+                case 2:
+                    ::SetWindowTextW(fieldOther, fieldDelimiter.c_str());
+                    ::ShowWindow(fieldOther, SW_SHOW);
+                    ::SendMessageW(fieldOther, EM_SETSEL, 0, -1);
+                    ::SetFocus(fieldOther);
+                    break;
+                default: fieldDelimiter = L","; break;
+            }
+            if (::SendDlgItemMessageW(hwnd_, IDC_IE_FIELD_DELIMITER, CB_GETCURSEL, 0, 0) != 2) ::ShowWindow(fieldOther, SW_HIDE);
+            break;
+        case IDC_IE_RECORD_OTHER:
+            if (code != EN_KILLFOCUS) break;
+            if (std::wstring text = cvn::GetWindowTextString(recordOther); !text.empty()) {
+                recordDelimiter = text;
+            } else {
+                ::SendDlgItemMessageW(hwnd_, IDC_IE_RECORD_DELIMITER, CB_SETCURSEL, 0, 0);
+                ::ShowWindow(recordOther, SW_HIDE);
+                recordDelimiter = L"\r";
+            }
+            break;
+        case IDC_IE_FIELD_OTHER:
+            if (code != EN_KILLFOCUS) break;
+            if (std::wstring text = cvn::GetWindowTextString(fieldOther); !text.empty()) {
+                fieldDelimiter = text;
+            } else {
+                ::SendDlgItemMessageW(hwnd_, IDC_IE_FIELD_DELIMITER, CB_SETCURSEL, 0, 0);
+                ::ShowWindow(fieldOther, SW_HIDE);
+                fieldDelimiter = L",";
+            }
+            break;
+        case IDC_IE_FIELDS:
+            if (code == LBN_SELCHANGE) UpdateMoveButtons();
+            break;
+        case IDC_IE_UP:
+            MoveSelected(-1);
+            break;
+        case IDC_IE_DOWN:
+            MoveSelected(+1);
+            break;
+        case IDC_IE_BROWSE:
+            Browse();
+            break;
+        case IDC_IE_HELP:
+            ShowHelpTopic(mode_ == kImport ? L"db_import_book" : L"db_export_book");
+            break;
+        case IDC_IE_UTF8:
+            utf8Choice = ::IsDlgButtonChecked(hwnd_, IDC_IE_UTF8) == BST_CHECKED;
+            break;
+        default:
+            break;
+    }
+}
+
+void CImportExportDlg::OnOK() {
+    std::wstring path = cvn::GetWindowTextString(::GetDlgItem(hwnd_, IDC_IE_FILE));
+    if (path.empty()) {
+        ShowResult(mode_ == kExport ? txt::ExportTitle : txt::ImportTitle, app::Text(txt::MissingFileName),
+                   txt::ResultButton);
+        ::SetFocus(::GetDlgItem(hwnd_, IDC_IE_FILE));
+        return;
+    }
+    if (mode_ == kImport) {
+        int names[] = {ItemOfKind(kName), ItemOfKind(kNamePart1), ItemOfKind(kNamePart2)};
+        bool anyName = false;
+        for (int item : names) anyName = anyName || (item >= 0 && checkList_.GetItemCheck(item) == 1);
+        if (!anyName) {
+            ShowResult(txt::ImportTitle, app::Text(txt::ImportNeedsName), txt::ResultButton);
+            ::SendMessageW(list_, LB_SETCURSEL, names[1], 0);
+            ::SetFocus(list_);
+            return;
+        }
+        int fax = ItemOfKind(kFax);
+        if (fax < 0 || checkList_.GetItemCheck(fax) != 1) {
+            ShowResult(txt::ImportTitle, app::Text(txt::ImportNeedsFax), txt::ResultButton);
+            ::SendMessageW(list_, LB_SETCURSEL, fax, 0);
+            ::SetFocus(list_);
+            return;
+        }
+        if (!ImportFile(path)) return;
+    } else {
+        if (!ExportFile(path)) return;
+    }
+    ::EndDialog(hwnd_, IDOK);
+}

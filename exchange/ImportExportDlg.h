@@ -1,0 +1,77 @@
+#pragma once
+// Imports entries from, or exports them to, a delimited text file: the user
+// names the file, the record and field delimiters, the fields and their
+// order, and the encoding.
+#include <windows.h>
+#include <string>
+
+#include "controls/BitmapButton.h"
+#include "controls/CheckList.h"
+#include "controls/DialogBase.h"
+#include "controls/TransparentPicture.h"
+
+class CPhonebook;
+
+class CImportExportDlg : public DialogBase {
+public:
+    enum Mode { kNone = 0, kImport = 1, kExport = 2 };
+    // The field kinds, in the order of their texts below.
+    enum Kind { kName, kNamePart1, kNamePart2, kOrganization, kFax, kPhone, kEmail, kMailbox, kKindCount };
+
+    CImportExportDlg();
+    ~CImportExportDlg() override;
+
+    void SetModel(CPhonebook* model) { model_ = model; }
+    void SetMode(Mode mode) { mode_ = mode; }
+    void SetEntryLimit(unsigned limit) { entryLimit_ = limit; }
+    void SetUtf8Offered(bool offered) { utf8Offered_ = offered; }
+    void LoadHeaderPicture(UINT bitmapId);
+    // Runs modally over `owner`: IDOK after a run that succeeded, else IDCANCEL.
+    INT_PTR Run(HWND owner);
+
+    // The runs, with the dialog's settings. Each returns whether the dialog may close.
+    bool ExportFile(const std::wstring& path);
+    bool ImportFile(const std::wstring& path);
+    bool ImportRecord(std::wstring record);
+    // The value as written: in double quotes when it holds the field delimiter.
+    std::wstring QuoteField(const std::wstring& value) const;
+    // Tests stand in for the disk: the hook writes (or refuses) each record.
+    static void SetWriteHookForTests(bool (*hook)(HANDLE file, const std::string& bytes));
+
+    // Settings and counters, for the runs and for tests.
+    std::wstring recordDelimiter = L"\r\n";
+    std::wstring fieldDelimiter = L",";
+    bool utf8Choice = true;
+    unsigned recordsRead = 0, recordsImported = 0, recordsInvalid = 0, recordsDuplicate = 0, recordsOverLimit = 0;
+
+protected:
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnInitDialog();
+    void FillFieldList();
+    void OnCommand(WORD id, WORD code);
+    void OnOK();
+    void UpdateMoveButtons();
+    void MoveSelected(int step);
+    void Browse();
+    void ShowResult(UINT titleId, const std::wstring& message, UINT buttonId);
+    // The kind of a field-list item, by its text; -1 when none matches.
+    int KindOfItem(int index, const int* order, int count) const;
+    int ItemOfKind(int kind) const;
+    std::wstring ItemText(int index) const;
+    bool Utf8() const { return utf8Offered_ && utf8Choice; }
+    void SummaryIfIncomplete();
+
+    HWND list_ = nullptr;
+    CheckList checkList_;
+    BitmapButton browse_, up_, down_, help_;
+    std::wstring title_, message_, button_;
+    Mode mode_ = kNone;
+    CPhonebook* model_ = nullptr;
+    unsigned entryLimit_ = 1000;
+    bool utf8Offered_ = true;
+    TransparentPicture header_;
+    bool rightToLeft_;
+    std::wstring kindTexts_[kKindCount];
+};

@@ -1,0 +1,449 @@
+// Export and import of delimited text through the real dialog, on real files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "controls/CheckList.h"
+#include "exchange/ImportExportDlg.h"
+#include "resources/ImportExportRes.h"
+#include "resources/MainDialogRes.h"
+#include "resources/ResultDialogRes.h"
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "shell/util/CorvaneString.h"
+#include "shell/util/TextFormat.h"
+#include "tests/harness/Input.h"
+#include "tests/harness/ListViews.h"
+#include "tests/harness/Windows.h"
+#include "tests/program/ProgramFixture.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+const std::vector<std::string> kRich = {
+    "entry;Jürgen Weiß;+49 30 1;Müller, Söhne & Co;0711 1;jw@example.test;7",
+    "entry;Anna \"Nan\" Berg;030 2;;;;",
+    "entry;Éloïse;030 3;Atelier;;e@x.test;123",
+    "group;Sales",
+};
+
+struct Options {
+    int recordChoice = 1;        // 0 CR, 1 CR LF, 2 FF, 3 other
+    std::wstring recordOther;    // typed when recordChoice is 3
+    int fieldChoice = 0;         // 0 comma, 1 TAB, 2 other
+    std::wstring fieldOther;
+    bool utf8 = true;
+    // field list: item index -> checked; moves applied first
+    std::vector<std::pair<int, bool>> checks;
+};
+
+class DelimitedText : public ProgramFixture {
+protected:
+    static std::string Read(const std::wstring& path) {
+        std::ifstream in(ts::Narrow(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void Write(const std::wstring& path, const std::string& bytes) {
+        std::ofstream(ts::Narrow(path), std::ios::binary) << bytes;
+    }
+    static void Choose(HWND d, int combo, int item) {
+        ::SendDlgItemMessageW(d, combo, CB_SETCURSEL, item, 0);
+        ::SendMessageW(d, WM_COMMAND, MAKEWPARAM(combo, CBN_SELENDOK), reinterpret_cast<LPARAM>(::GetDlgItem(d, combo)));
+    }
+    static void Settle(HWND d, const Options& o) {
+        Choose(d, IDC_IE_RECORD_DELIMITER, o.recordChoice);
+        if (o.recordChoice == 3) {
+            ::SetDlgItemTextW(d, IDC_IE_RECORD_OTHER, o.recordOther.c_str());
+            ::SetFocus(::GetDlgItem(d, IDC_IE_FILE));  // leaving the edit takes its text
+        }
+        Choose(d, IDC_IE_FIELD_DELIMITER, o.fieldChoice);
+        if (o.fieldChoice == 2) {
+            ::SetDlgItemTextW(d, IDC_IE_FIELD_OTHER, o.fieldOther.c_str());
+            ::SetFocus(::GetDlgItem(d, IDC_IE_FILE));
+        }
+        HWND utf8 = ::GetDlgItem(d, IDC_IE_UTF8);
+        if (::IsWindowVisible(utf8) && (::IsDlgButtonChecked(d, IDC_IE_UTF8) == BST_CHECKED) != o.utf8) {
+            ::SendMessageW(utf8, BM_CLICK, 0, 0);
+        }
+        // The field list keeps its check list object in its user data.
+        HWND list = ::GetDlgItem(d, IDC_IE_FIELDS);
+        auto* checks = reinterpret_cast<CheckList*>(::GetWindowLongPtrW(list, GWLP_USERDATA));
+        for (auto [item, on] : o.checks) checks->SetItemCheck(item, on ? 1 : 0);
+        ts::PumpMessages(20);
+    }
+
+    // Runs Export or Import on the open book with these options and this file.
+    // `more` acts before OK (for example to answer a question).
+    void Run(UINT command, const std::wstring& path, const Options& o, bool summary = false) {
+        driver.Then([=](HWND d) {
+            ::SetDlgItemTextW(d, IDC_IE_FILE, path.c_str());
+            Settle(d, o);
+            ts::PressButton(d, IDOK);
+        });
+        if (summary) ExpectSummary();
+        ::PostMessageW(Main(), WM_COMMAND, command, 0);
+        Pump(300);
+    }
+    // The entries of the open book as "name|fax|org|phone|email|mailbox", sorted.
+    std::vector<std::wstring> Entries() {
+        CPhonebook* model = Window()->model();
+        std::vector<std::wstring> out;
+        for (int row = 0; row < model->GetItemCount(); ++row) {
+            if (!model->IsEntry(row)) continue;
+            out.push_back(model->GetName(row) + L"|" + model->GetFaxNumber(row) + L"|" + model->GetOrganization(row) +
+                          L"|" + model->GetPhoneNumber(row) + L"|" + model->GetEmailAddress(row) + L"|" +
+                          model->GetMailbox(row));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // A new empty current book, opened in the window.
+    std::wstring FreshBook(const std::wstring& name) {
+        std::wstring path = folder.File(name);
+        {
+            PhonebookDB db;
+            db.IsLibraryPresent();
+            EXPECT_TRUE(db.Create(path));
+        }
+        EXPECT_TRUE(Window()->OpenPhonebookFile(path));
+        return path;
+    }
+    // Imports `bytes` (as a file) into a fresh book with these options.
+    void ImportBytes(const std::string& bytes, const Options& o, const wchar_t* book = L"fresh.cpb2",
+                     bool summary = false) {
+        FreshBook(book);
+        std::wstring file = folder.File(L"in.txt");
+        Write(file, bytes);
+        Run(IDM_IMPORT, file, o, summary);
+    }
+    std::vector<std::wstring> Names() {
+        std::vector<std::wstring> out;
+        for (const auto& e : Entries()) out.push_back(e.substr(0, e.find(L'|')));
+        return out;
+    }
+    std::vector<std::wstring> summaries;
+    void ExpectSummary() {
+        driver.Then([this](HWND box) {
+            summaries.push_back(ts::ItemText(box, IDC_RESULT_TEXT));
+            ts::PressButton(box, IDC_RESULT_BUTTON);
+        });
+    }
+};
+
+
+TEST_F(DelimitedText, ExportedEntriesImportBackTheSame) {
+    std::wstring rich = MakeBook(L"rich.cpb2", L"cpb2", kRich);
+    Options cases[5];
+    cases[1].utf8 = false;
+    cases[1].recordChoice = 0;  // CR
+    cases[1].fieldChoice = 1;   // TAB
+    cases[2].recordChoice = 2;  // FF
+    cases[3].recordChoice = 3;  // typed
+    cases[3].recordOther = L"#@#@";
+    cases[3].fieldChoice = 2;
+    cases[3].fieldOther = L";;";
+    cases[4].utf8 = false;
+    cases[4].fieldChoice = 2;
+    cases[4].fieldOther = L"|";
+    ASSERT_NE(Start(Book(rich)), nullptr);
+    const auto original = Entries();
+    ASSERT_EQ(original.size(), 3u);
+    int n = 0;
+    for (const Options& o : cases) {
+        SCOPED_TRACE(n);
+        std::wstring file = folder.File(L"round" + std::to_wstring(n++) + L".csv");
+        ASSERT_TRUE(Window()->OpenPhonebookFile(rich));
+        Run(IDM_EXPORT, file, o);
+        ASSERT_FALSE(Read(file).empty());
+        FreshBook(L"back" + std::to_wstring(n) + L".cpb2");
+        Run(IDM_IMPORT, file, o);
+        EXPECT_EQ(Entries(), original);
+    }
+    EXPECT_TRUE(summaries.empty());
+}
+
+TEST_F(DelimitedText, ExportFollowsTheFormat) {
+    std::wstring rich = MakeBook(L"rich.cpb2", L"cpb2", kRich);
+    ASSERT_NE(Start(Book(rich)), nullptr);
+    Options defaults;
+    // Every field, the default delimiters: UTF-8 without a mark, groups left out.
+    Run(IDM_EXPORT, folder.File(L"all"), defaults);
+    std::string all = Read(folder.File(L"all.csv"));
+    EXPECT_EQ(all.substr(0, 4), "Anna");  // no byte-order mark; the list's order
+    EXPECT_NE(all.find("Anna \"Nan\" Berg,030 2,,,,\r\n"), std::string::npos);
+    EXPECT_NE(all.find("J\xc3\xbcrgen Wei\xc3\x9f,+49 30 1,\"M\xc3\xbcller, S\xc3\xb6hne & Co\",0711 1,jw@example.test,007\r\n"),
+              std::string::npos);
+    EXPECT_EQ(all.find("Sales"), std::string::npos);
+
+    // TAB: nothing quoted. ANSI code page. Every field off: records of the delimiter only.
+    Options tab;
+    tab.fieldChoice = 1;
+    tab.utf8 = false;
+    Run(IDM_EXPORT, folder.File(L"tab.TXT"), tab);
+    std::string tabbed = Read(folder.File(L"tab.TXT"));
+    EXPECT_NE(tabbed.find("M\xfcller, S\xf6hne & Co\t"), std::string::npos);
+    Options none;
+    for (int i = 0; i < 6; ++i) none.checks.push_back({i, false});
+    Run(IDM_EXPORT, folder.File(L"none."), none);
+    EXPECT_EQ(Read(folder.File(L"none.csv")), "\r\n\r\n\r\n");
+    Run(IDM_EXPORT, folder.File(L"doc.doc"), defaults);
+    EXPECT_FALSE(Read(folder.File(L"doc.doc.csv")).empty());
+
+    // Rows hidden by the search are not written; an empty list gives an empty file.
+    ::SetWindowTextW(Item(IDC_MAIN_SEARCH), L"anna");
+    Pump();
+    Run(IDM_EXPORT, folder.File(L"anna.csv"), defaults);
+    EXPECT_EQ(Read(folder.File(L"anna.csv")), "Anna \"Nan\" Berg,030 2,,,,\r\n");
+    ::SetWindowTextW(Item(IDC_MAIN_SEARCH), L"zzz");
+    Pump();
+    Run(IDM_EXPORT, folder.File(L"empty.csv"), defaults);
+    EXPECT_NE(::GetFileAttributesW(folder.File(L"empty.csv").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Read(folder.File(L"empty.csv")), "");
+}
+
+TEST_F(DelimitedText, AnExistingFileIsAskedAboutAndAReadOnlyOneRefused) {
+    ASSERT_NE(Start(Book(MakeBook(L"rich.cpb2", L"cpb2", kRich))), nullptr);
+    std::wstring file = folder.File(L"there.csv");
+    Write(file, "keep me");
+    bool stayed = false;
+    seams.Answer(IDNO);
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+        stayed = ::IsWindowVisible(d) != FALSE;
+        ts::PressButton(d, IDCANCEL);
+    });
+    ::PostMessageW(Main(), WM_COMMAND, IDM_EXPORT, 0);
+    Pump(300);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(Read(file), "keep me");
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text,
+              app::Text(txt::FileNameLabel) + L" " + file + L"\n" + app::Text(txt::FileExistsReplace));
+    EXPECT_EQ(seams.boxes[0].caption, app::Text(txt::ExportTitle));
+    EXPECT_EQ(seams.boxes[0].flags & (MB_TYPEMASK | MB_ICONMASK), static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+
+    ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+        ts::PressButton(d, IDCANCEL);
+    });
+    ::PostMessageW(Main(), WM_COMMAND, IDM_EXPORT, 0);
+    Pump(300);
+    ASSERT_EQ(seams.boxes.size(), 2u);
+    EXPECT_NE(seams.boxes[1].text.find(app::Text(txt::FileReadOnly)), std::wstring::npos);
+    EXPECT_EQ(seams.boxes[1].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+    ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    seams.Answer(IDYES);
+    Run(IDM_EXPORT, file, Options{});
+    EXPECT_NE(Read(file), "keep me");
+}
+
+TEST_F(DelimitedText, ImportReadsValuesByTheFormatsRules) {
+    ASSERT_NE(Start(L""), nullptr);
+    Options nameAndFax;  // import list: Name, part 1, part 2, Fax, Organization, Phone, E-mail, Mailbox
+    for (int i : {4, 5, 6, 7}) nameAndFax.checks.push_back({i, false});
+    struct Case {
+        const char* bytes;
+        Options options;
+        std::vector<std::wstring> names;
+    };
+    Options parts = nameAndFax;
+    parts.checks.push_back({0, false});
+    parts.checks.push_back({1, true});
+    parts.checks.push_back({2, true});
+    Options sameDelimiters = nameAndFax;
+    sameDelimiters.recordChoice = 3;
+    sameDelimiters.recordOther = L",";
+    Options everything;
+    const Case cases[] = {
+        {"\"Smith, Jo\",030 1\r\n", nameAndFax, {L"Smith, Jo"}},
+        {" \"Jo\",030 2\r\n", nameAndFax, {L"\"Jo\""}},
+        {"Al,030-1-2\r\n", nameAndFax, {L"Al"}},
+        {"A,B,01\r\nC,,02\r\n", parts, {L"A B", L"C "}},
+        {"A,01,B,02,", sameDelimiters, {L"A", L"B"}},
+        {"Anna,030\r\n", everything, {L"Anna"}},
+        {"\xef\xbb\xbfMarked,030 5\r\n", nameAndFax, {L"Marked"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ImportBytes(c.bytes, c.options, (L"case" + std::to_wstring(n++) + L".cpb2").c_str());
+        EXPECT_EQ(Names(), c.names);
+    }
+    EXPECT_TRUE(summaries.empty());
+    ImportBytes("Al,030-1-2\r\n", nameAndFax, L"fax.cpb2");
+    EXPECT_EQ(Window()->model()->GetFaxNumber(0), L"03012");
+}
+
+TEST_F(DelimitedText, ImportReportsWhatItRefusedInOneSummary) {
+    ASSERT_NE(Start(L""), nullptr);
+    Options nameAndFax;
+    for (int i : {4, 5, 6, 7}) nameAndFax.checks.push_back({i, false});
+    // Invalid (a letter in the fax number), a duplicate, and one good record.
+    ImportBytes("Bad,03x\r\nGood,01\r\nGood,01\r\n", nameAndFax, L"mixed.cpb2", true);
+    EXPECT_EQ(Names(), std::vector<std::wstring>{L"Good"});
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0], cvn::FormatText(app::Text(txt::ImportNotImported), {2u, 3u}) + L"\n\n" +
+                                cvn::FormatText(app::Text(txt::ImportInvalidAndDuplicates), {1u, 2u}) + L"\n\n" +
+                                cvn::FormatText(app::Text(txt::ImportDuplicates), {1u, 2u}));
+
+    // An empty line ends the import there.
+    ImportBytes("A,01\r\n\r\nB,02\r\n", nameAndFax, L"gap.cpb2", true);
+    EXPECT_EQ(Names(), std::vector<std::wstring>{L"A"});
+    EXPECT_EQ(summaries[1], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 2u}) + L"\n\n" +
+                                cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}));
+
+    // A record longer than its chunk is the last one read.
+    std::string longName(300, 'x');
+    ImportBytes("A,01\r\n" + longName + ",02\r\nC,03\r\n", nameAndFax, L"long.cpb2", true);
+    EXPECT_EQ(Names().size(), 1u);
+    EXPECT_EQ(summaries.size(), 3u);
+}
+
+TEST_F(DelimitedText, AFullBookCountsTheRestAsOverTheLimit) {
+    std::wstring full = MakeBook(L"nearly.pb", L"pb");
+    {
+        std::string output;
+        ts::RunAndCapture(L"pbtool.exe", L"sample \"" + full + L"\" 999 0 pb", &output);
+    }
+    driver.Then([](HWND prompt) { ts::PressButton(prompt, IDNO); });  // keep the old format
+    ASSERT_NE(Start(Book(full)), nullptr);
+    Options o;
+    o.utf8 = false;
+    for (int i : {4, 5, 6, 7}) o.checks.push_back({i, false});
+    std::wstring file = folder.File(L"three.txt");
+    Write(file, "One,0101\r\nTwo,0102\r\nThree,0103\r\n");
+    Run(IDM_IMPORT, file, o, true);
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_NE(summaries[0].find(cvn::FormatText(app::Text(txt::ImportOverLimit), {2u, 1000u})), std::wstring::npos);
+}
+
+TEST_F(DelimitedText, Utf16FilesAreRecognisedWhateverTheChoice) {
+    ASSERT_NE(Start(L""), nullptr);
+    Options o;
+    o.utf8 = false;
+    for (int i : {4, 5, 6, 7}) o.checks.push_back({i, false});
+    auto utf16 = [](const std::wstring& text, bool bigEndian, bool mark) {
+        std::string bytes;
+        if (mark) bytes += bigEndian ? "\xfe\xff" : "\xff\xfe";
+        for (wchar_t c : text) {
+            char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+            bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        return bytes;
+    };
+    const std::wstring text = L"Jürgen,0101\r\nAnna,0102\r\nBert,0103\r\n";
+    ImportBytes(utf16(text, false, true), o, L"le.cpb2");
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Anna", L"Bert", L"Jürgen"}));
+    ImportBytes(utf16(text, true, false), o, L"be.cpb2");
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Anna", L"Bert", L"Jürgen"}));
+    EXPECT_TRUE(summaries.empty());
+}
+
+TEST_F(DelimitedText, ASpreadsheetExportImportsWhatItCanAndSaysTheRest) {
+    ASSERT_NE(Start(L""), nullptr);
+    Options o;  // every import field: name, parts off, fax, organization, phone, e-mail, mailbox
+    ImportBytes("\xef\xbb\xbf\"Name\",\"Fax\",\"Company\",\"Phone\",\"E-mail\",\"Box\"\r\n"
+                "\"Berg, Anna\",\"030 1\",\"Acme\",\"0711\",\"anna@acme.test\",\"\"\r\n"
+                "\"Weiss\",\"030 2\",\"\",\"\",\"\",\"\"\r\n",
+                o, L"sheet.cpb2", true);
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Berg, Anna", L"Weiss"}));
+    ASSERT_EQ(summaries.size(), 1u);  // the header row is refused and reported
+    EXPECT_EQ(summaries[0].substr(0, cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 3u}).size()),
+              cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 3u}));
+}
+
+TEST_F(DelimitedText, TheDialogChecksItsChoicesBeforeRunning) {
+    ASSERT_NE(Start(Book(MakeBook(L"rich.cpb2", L"cpb2", kRich))), nullptr);
+    std::vector<std::wstring> messages;
+    auto note = [&](HWND box) {
+        messages.push_back(ts::ItemText(box, IDC_RESULT_TEXT));
+        ts::PressButton(box, IDC_RESULT_BUTTON);
+    };
+    driver.Then([&](HWND d) {
+        HWND list = ::GetDlgItem(d, IDC_IE_FIELDS);
+        auto* checks = reinterpret_cast<CheckList*>(::GetWindowLongPtrW(list, GWLP_USERDATA));
+        driver.Then(note);
+        ::SendMessageW(d, WM_COMMAND, IDOK, 0);  // no file name
+        ::SetDlgItemTextW(d, IDC_IE_FILE, L"C:\\in.csv");
+        checks->SetItemCheck(0, 0);  // no name field at all
+        driver.Then(note);
+        ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(::SendMessageW(list, LB_GETCURSEL, 0, 0), 1);  // Name part 1 shown
+        checks->SetItemCheck(0, 1);
+        checks->SetItemCheck(3, 0);  // no fax number
+        driver.Then(note);
+        ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(::SendMessageW(list, LB_GETCURSEL, 0, 0), 3);
+        // Moving: the first item cannot go up; a moved item keeps its state.
+        ::SendMessageW(list, LB_SETCURSEL, 0, 0);
+        ::SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_IE_FIELDS, LBN_SELCHANGE), 0);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(d, IDC_IE_UP)));
+        ::SendMessageW(list, LB_SETCURSEL, 3, 0);
+        ::SendMessageW(d, WM_COMMAND, IDC_IE_UP, 0);
+        EXPECT_EQ(::SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
+        EXPECT_EQ(checks->GetItemCheck(2), 0);
+        // An "other" delimiter left empty falls back to the first choice.
+        Choose(d, IDC_IE_FIELD_DELIMITER, 2);
+        ::SetDlgItemTextW(d, IDC_IE_FIELD_OTHER, L"");
+        ::SetFocus(::GetDlgItem(d, IDC_IE_FILE));
+        EXPECT_EQ(::SendDlgItemMessageW(d, IDC_IE_FIELD_DELIMITER, CB_GETCURSEL, 0, 0), 0);
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d, IDC_IE_FIELD_OTHER)));
+        ts::PressButton(d, IDCANCEL);
+    });
+    ::PostMessageW(Main(), WM_COMMAND, IDM_IMPORT, 0);
+    Pump(300);
+    EXPECT_EQ(messages, (std::vector<std::wstring>{app::Text(txt::MissingFileName), app::Text(txt::ImportNeedsName),
+                                                   app::Text(txt::ImportNeedsFax)}));
+}
+
+TEST_F(DelimitedText, AnOldBookIsExportedInTheCodePageWithoutTheUtf8Box) {
+    driver.Then([](HWND prompt) { ts::PressButton(prompt, IDNO); });
+    ASSERT_NE(Start(Book(MakeBook(L"old.pb", L"pb", kRich))), nullptr);
+    bool boxShown = true;
+    std::wstring file = folder.File(L"old.csv");
+    driver.Then([&](HWND d) {
+        boxShown = ::IsWindowVisible(::GetDlgItem(d, IDC_IE_UTF8)) != FALSE;
+        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        ts::PressButton(d, IDOK);
+    });
+    ::PostMessageW(Main(), WM_COMMAND, IDM_EXPORT, 0);
+    Pump(300);
+    EXPECT_FALSE(boxShown);
+    EXPECT_NE(Read(file).find("J\xfcrgen Wei\xdf"), std::string::npos);
+}
+
+TEST_F(DelimitedText, AWriteThatFailsIsReportedAndLeavesNoHalfFile) {
+    ASSERT_NE(Start(Book(MakeBook(L"rich.cpb2", L"cpb2", kRich))), nullptr);
+    // The disk fills up after the first record.
+    static int writes;
+    writes = 0;
+    CImportExportDlg::SetWriteHookForTests([](HANDLE file, const std::string& bytes) {
+        DWORD done = 0;
+        return ++writes == 1 && ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+    });
+    std::wstring file = folder.File(L"full.csv");
+    Write(file, "x");
+    seams.Answer(IDYES);
+    bool stayed = false;
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+        stayed = ::IsWindowVisible(d) != FALSE;
+        ts::PressButton(d, IDCANCEL);
+    });
+    ::PostMessageW(Main(), WM_COMMAND, IDM_EXPORT, 0);
+    Pump(300);
+    CImportExportDlg::SetWriteHookForTests(nullptr);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(::GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);  // no half a file
+    ASSERT_EQ(seams.boxes.size(), 2u);  // the replace question, then the failure
+    EXPECT_EQ(seams.boxes[1].text, app::Text(txt::FileCannotBeUsed));
+}
+
+}  // namespace
