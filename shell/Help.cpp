@@ -1,8 +1,6 @@
 #include "shell/Help.h"
 
 #include <windows.h>
-// shellapi.h turns ShellExecute into ShellExecuteW, as it does where the seam is defined.
-#include <shellapi.h>
 
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
@@ -28,5 +26,5 @@ void ShowHelpTopic(const std::wstring& topic) {
         return;
     }
     // What the shell makes of it is not examined.
-    ui::ShellExecute({nullptr, L"open", HelpTopicLocation(helpPath, topic), L"", L"", SW_SHOWNORMAL});
+    ui::ShellOpen({nullptr, L"open", HelpTopicLocation(helpPath, topic), L"", L"", SW_SHOWNORMAL});
 }

@@ -34,6 +34,7 @@ REGEDIT4
 "MS Shell Dlg"="DejaVu Sans"
 "MS Shell Dlg 2"="DejaVu Sans"
 "Microsoft Sans Serif"="DejaVu Sans"
+"Arial"="DejaVu Sans"
 REG
 }
 

@@ -54,7 +54,7 @@ void SetBeepHandler(std::function<void(UINT)> handler) {
     BeepSlot() = std::move(handler);
 }
 
-HINSTANCE ShellExecute(const ShellExecuteCall& call) {
+HINSTANCE ShellOpen(const ShellExecuteCall& call) {
     if (ShellSlot()) return ShellSlot()(call);
     return ::ShellExecuteW(call.owner, OrNull(call.verb), call.file.c_str(), OrNull(call.parameters),
                            OrNull(call.directory), call.show);

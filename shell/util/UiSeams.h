@@ -35,7 +35,7 @@ struct ShellExecuteCall {
     int show;
 };
 // ShellExecuteW, or the installed handler; returns ShellExecuteW's value.
-HINSTANCE ShellExecute(const ShellExecuteCall& call);
+HINSTANCE ShellOpen(const ShellExecuteCall& call);
 void SetShellExecuteHandler(std::function<HINSTANCE(const ShellExecuteCall&)> handler);
 
 // GetOpenFileNameW / GetSaveFileNameW from comdlg32 in the system folder, or
