@@ -1,0 +1,145 @@
+// Import of 2500 records into an empty phonebook and export of 2500 entries,
+// through the real dialog, beside two floors measured in the same run: the
+// storage library's own 2500 adds, and writing the same bytes to a file.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "controls/ListViewUIControl.h"
+#include "exchange/ImportExportDlg.h"
+#include "model/Phonebook.h"
+#include "resources/ImportExportRes.h"
+#include "shell/util/ModuleFolder.h"
+#include "shell/util/TextResourceLoader.h"
+
+namespace {
+
+constexpr int kListId = 1045;
+constexpr int kRecords = 2500;
+
+double Now() {
+    LARGE_INTEGER f, c;
+    ::QueryPerformanceFrequency(&f);
+    ::QueryPerformanceCounter(&c);
+    return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
+}
+
+// Runs the dialog and presses OK on it with `path`; returns the time of OK.
+struct Pressing {
+    std::wstring path;
+    double elapsed = 0;
+} g_press;
+
+void CALLBACK PressOk(HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    HWND dialog = ::GetActiveWindow();
+    ::SetDlgItemTextW(dialog, IDC_IE_FILE, g_press.path.c_str());
+    double start = Now();
+    ::SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    g_press.elapsed = Now() - start;
+    if (::IsWindow(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+double RunDialog(CPhonebook& model, HWND owner, CImportExportDlg::Mode mode, const std::wstring& path) {
+    CImportExportDlg dialog;
+    dialog.SetModel(&model);
+    dialog.SetMode(mode);
+    dialog.SetEntryLimit(2500);
+    g_press.path = path;
+    ::SetTimer(nullptr, 0, 200, PressOk);
+    dialog.Run(owner);
+    return g_press.elapsed;
+}
+
+std::wstring Name(int i) { return L"Person " + std::to_wstring(i) + L" Müller"; }
+std::wstring Fax(int i) { return L"+49 (0)30 " + std::to_wstring(100000 + i); }
+
+}  // namespace
+
+int main() {
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_LISTVIEW_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    std::wstring bin = cvn::GetModuleFolder(nullptr);
+    TextResourceLoader::Initialize(cvn::BuildTextLibraryPath(bin, L"en-US"), false);
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    std::wstring dir = temp;
+
+    HWND frame = ::CreateWindowExW(0, L"#32770", L"bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 500, nullptr,
+                                   nullptr, nullptr, nullptr);
+    ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10, 10, 660, 440, frame,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), nullptr, nullptr);
+    ListViewUIControl list(kListId);
+    list.Attach(frame);
+
+    // The file to import: name, fax, organization, phone, e-mail, mailbox.
+    std::wstring input = dir + L"bench-import.csv";
+    std::string bytes;
+    {
+        CPhonebook scratch(frame);
+        for (int i = 0; i < kRecords; ++i) {
+            std::wstring line = Name(i) + L"," + Fax(i) + L",Acme,0711 1,p" + std::to_wstring(i) + L"@x.test,7\r\n";
+            int n = ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, nullptr, 0, nullptr, nullptr);
+            std::string utf8(static_cast<size_t>(n - 1), '\0');
+            ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, utf8.data(), n, nullptr, nullptr);
+            bytes += utf8;
+        }
+        std::ofstream(std::string(input.begin(), input.end()), std::ios::binary) << bytes;
+    }
+
+    // Floor 1: 2500 adds through the store into an empty file.
+    std::wstring floorBook = dir + L"bench-floor.cpb2";
+    ::DeleteFileW(floorBook.c_str());
+    double addFloor;
+    {
+        CPhonebook model(frame);
+        model.store().Create(floorBook);
+        double start = Now();
+        for (int i = 0; i < kRecords; ++i) model.CreateEntry(Name(i), Fax(i), L"Acme", L"0711 1", L"p@x.test", L"7", false, false);
+        addFloor = Now() - start;
+        model.CloseBook();
+    }
+    // Floor 2: writing the same bytes, one record at a time.
+    double writeFloor;
+    {
+        std::wstring out = dir + L"bench-write.csv";
+        HANDLE file = ::CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        double start = Now();
+        size_t at = 0;
+        while (at < bytes.size()) {
+            size_t end = bytes.find("\r\n", at) + 2;
+            DWORD done = 0;
+            ::WriteFile(file, bytes.data() + at, static_cast<DWORD>(end - at), &done, nullptr);
+            at = end;
+        }
+        ::CloseHandle(file);
+        writeFloor = Now() - start;
+        ::DeleteFileW(out.c_str());
+    }
+
+    std::wstring book = dir + L"bench-import.cpb2";
+    ::DeleteFileW(book.c_str());
+    CPhonebook model(frame);
+    model.AttachPrimaryList(&list);
+    model.store().Create(book);
+    double import = RunDialog(model, frame, CImportExportDlg::kImport, input);
+    model.Reload(true);
+    int rows = list.GetItemCount();
+    std::wstring output = dir + L"bench-export.csv";
+    ::DeleteFileW(output.c_str());
+    double exportTime = RunDialog(model, frame, CImportExportDlg::kExport, output);
+
+    std::printf("delimited text, %d records, through the real dialog\n", kRecords);
+    std::printf("  floor: %d adds through the store                    %8.1f ms\n", kRecords, addFloor);
+    std::printf("  import of %d records (%d rows after)               %8.1f ms  (%.2f x floor)\n", kRecords, rows, import,
+                import / addFloor);
+    std::printf("  floor: writing the same %zu bytes a record at a time %8.1f ms\n", bytes.size(), writeFloor);
+    std::printf("  export of %d entries                                 %8.1f ms\n", rows, exportTime);
+    model.CloseBook();
+    for (const std::wstring& f : {input, floorBook, book, output}) ::DeleteFileW(f.c_str());
+    return 0;
+}
