@@ -2,6 +2,7 @@
 //   wintool wait-main <timeout-ms>   waits until the editor's main window is up and
 //                                    prints its place on the screen (WxH+X+Y)
 //   wintool close-main               asks the editor's main window to close
+//   wintool command <id>             sends the main window a command (menu or button id)
 //   wintool run <program> <arguments>  runs a program with exactly that command
 //                                    line (the editor's options need their quotes)
 //                                    and waits for it; its exit code is ours
@@ -77,6 +78,12 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "wintool: no main window within %lu ms\n", timeout);
         return 1;
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "command") == 0) {
+        HWND main = FindMain();
+        if (!main) return 1;
+        ::PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(std::strtoul(argv[2], nullptr, 10)), 0);
+        return 0;
     }
     if (argc >= 2 && std::strcmp(argv[1], "close-main") == 0) {
         HWND main = FindMain();
