@@ -225,3 +225,13 @@ void BitmapButton::DrawPlainFrame(HDC dc, RECT r, UINT state) {
         Line(dc, r.right - 3, r.top + 2, r.right - 3, r.bottom - 1);
     }
 }
+
+bool DrawBitmapButtonFor(const DRAWITEMSTRUCT& item, std::initializer_list<std::pair<int, BitmapButton*>> buttons) {
+    for (const auto& [id, button] : buttons) {
+        if (static_cast<int>(item.CtlID) == id) {
+            button->DrawButton(item);
+            return true;
+        }
+    }
+    return false;
+}

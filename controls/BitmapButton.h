@@ -5,6 +5,9 @@
 // DrawButton for the button's WM_DRAWITEM.
 #include <windows.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "controls/TransparentPicture.h"
 #include "shell/util/OperatingSystem.h"
 
@@ -61,3 +64,7 @@ private:
     cvn::OperatingSystem system_;  // owns the theme library
     WNDPROC savedProc_ = nullptr;
 };
+
+// Draws the one of `buttons` whose control id the request names; false when
+// none does.
+bool DrawBitmapButtonFor(const DRAWITEMSTRUCT& item, std::initializer_list<std::pair<int, BitmapButton*>> buttons);

@@ -78,9 +78,7 @@ INT_PTR CAddGroupMemberDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
         }
         case WM_DRAWITEM: {
             const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item.CtlID == IDC_ADD_ADD) add_.DrawButton(item);
-            else if (item.CtlID == IDC_ADD_REMOVE) remove_.DrawButton(item);
-            else if (item.CtlID == IDC_ADD_HELP) help_.DrawButton(item);
+            DrawBitmapButtonFor(item, {{IDC_ADD_ADD, &add_}, {IDC_ADD_REMOVE, &remove_}, {IDC_ADD_HELP, &help_}});
             return TRUE;
         }
         case WM_CLOSE:

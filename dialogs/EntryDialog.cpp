@@ -58,9 +58,8 @@ INT_PTR CPhonebookEntryDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
             return TRUE;
         case WM_DRAWITEM: {
             const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item.CtlID == IDC_ENTRY_PREVIOUS) previous_.DrawButton(item);
-            else if (item.CtlID == IDC_ENTRY_NEXT) next_.DrawButton(item);
-            else if (item.CtlID == IDC_ENTRY_HELP) help_.DrawButton(item);
+            DrawBitmapButtonFor(item,
+                                {{IDC_ENTRY_PREVIOUS, &previous_}, {IDC_ENTRY_NEXT, &next_}, {IDC_ENTRY_HELP, &help_}});
             return TRUE;
         }
         case WM_CLOSE:

@@ -88,9 +88,7 @@ INT_PTR CPhonebookGroupDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
         }
         case WM_DRAWITEM: {
             const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item.CtlID == IDC_GROUP_ADD) add_.DrawButton(item);
-            else if (item.CtlID == IDC_GROUP_REMOVE) remove_.DrawButton(item);
-            else if (item.CtlID == IDC_GROUP_HELP) help_.DrawButton(item);
+            DrawBitmapButtonFor(item, {{IDC_GROUP_ADD, &add_}, {IDC_GROUP_REMOVE, &remove_}, {IDC_GROUP_HELP, &help_}});
             return TRUE;
         }
         case WM_CLOSE:

@@ -68,25 +68,12 @@ INT_PTR CImportExportDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
             return TRUE;
         case WM_DRAWITEM: {
             const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            switch (item.CtlID) {
-                case IDC_IE_FIELDS:
-                    ::SendMessageW(list_, WM_DRAWITEM, wParam, lParam);  // the check list draws its items
-                    return TRUE;
-                case IDC_IE_UP:
-                    up_.DrawButton(item);
-                    return TRUE;
-                case IDC_IE_DOWN:
-                    down_.DrawButton(item);
-                    return TRUE;
-                case IDC_IE_BROWSE:
-                    browse_.DrawButton(item);
-                    return TRUE;
-                case IDC_IE_HELP:
-                    help_.DrawButton(item);
-                    return TRUE;
-                default:
-                    return FALSE;
+            if (item.CtlID == IDC_IE_FIELDS) {
+                ::SendMessageW(list_, WM_DRAWITEM, wParam, lParam);  // the check list draws its items
+                return TRUE;
             }
+            return DrawBitmapButtonFor(item, {{IDC_IE_UP, &up_}, {IDC_IE_DOWN, &down_}, {IDC_IE_BROWSE, &browse_},
+                                              {IDC_IE_HELP, &help_}});
         }
         case WM_DELETEITEM:
             if (wParam == IDC_IE_FIELDS) checkList_.OnDeleteItem(*reinterpret_cast<const DELETEITEMSTRUCT*>(lParam));

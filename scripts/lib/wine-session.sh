@@ -63,16 +63,26 @@ pb_wine_start() {
     local mode="${1:-}"
     mkdir -p "$WINEPREFIX"
     if [ -z "${DISPLAY:-}" ] || [ "$mode" = headless ]; then
-        local n=90
-        while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-        PB_XVFB_PID=$!
-        export DISPLAY=":$n"
-        local i
-        for i in $(seq 1 50); do
-            [ -e "/tmp/.X11-unix/X$n" ] && break
-            sleep 0.1
+        # Another session may take the same free number at the same moment:
+        # the display is ours only when its lock file names our Xvfb.
+        local n=90 i
+        while :; do
+            while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+            PB_XVFB_PID=$!
+            for i in $(seq 1 50); do
+                [ -e "/tmp/.X11-unix/X$n" ] && break
+                kill -0 "$PB_XVFB_PID" 2>/dev/null || break
+                sleep 0.1
+            done
+            if kill -0 "$PB_XVFB_PID" 2>/dev/null &&
+               [ "$(tr -d ' ' < "/tmp/.X$n-lock" 2>/dev/null)" = "$PB_XVFB_PID" ]; then
+                break
+            fi
+            kill "$PB_XVFB_PID" 2>/dev/null || true
+            n=$((n + 1))
         done
+        export DISPLAY=":$n"
         pb_log "Xvfb on $DISPLAY (pid $PB_XVFB_PID)"
     fi
     # One server for the whole session (the prefix is set up through it too).

@@ -8,6 +8,7 @@
 #include "shell/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/TextFormat.h"
+#include "tests/harness/DialogDriver.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
@@ -38,17 +39,10 @@ protected:
     static std::wstring Text(HWND dialog, int id) { return ts::ItemText(dialog, id); }
     static bool OkEnabled(HWND dialog) { return ::IsWindowEnabled(::GetDlgItem(dialog, IDOK)) != FALSE; }
     // Replaces the field's text by typing.
-    static void Type(HWND dialog, int id, const std::wstring& text) {
-        HWND edit = ::GetDlgItem(dialog, id);
-        ::SetFocus(edit);
-        ::SendMessageW(edit, EM_SETSEL, 0, -1);
-        ts::PostChars(edit, text);
-    }
     static void Focus(HWND dialog, int id) {
         ::SetFocus(::GetDlgItem(dialog, id));
         ts::PumpMessages(20);
     }
-    static void Press(HWND dialog, int id) { ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     // The next entry message dialog: its message, then closed.
     void ExpectMessage(std::wstring* message) {
         driver.Then([message](HWND box) {
@@ -67,23 +61,23 @@ TEST_F(EntryDialog, ANewEntryNeedsANameAndAFaxNumber) {
         EXPECT_FALSE(OkEnabled(d));
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d, IDC_ENTRY_PREVIOUS)));
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d, IDC_ENTRY_ADD_TO_PROFILE)));
-        Type(d, IDC_ENTRY_NAME, L"Dora");
+        ts::TypeInto(d, IDC_ENTRY_NAME, L"Dora");
         EXPECT_FALSE(OkEnabled(d));
-        Type(d, IDC_ENTRY_NAME, L"   ");
+        ts::TypeInto(d, IDC_ENTRY_NAME, L"   ");
         EXPECT_FALSE(OkEnabled(d));  // white space is no name
-        Type(d, IDC_ENTRY_NAME, L"Dora [x]|");
+        ts::TypeInto(d, IDC_ENTRY_NAME, L"Dora [x]|");
         EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Dora x");
-        Type(d, IDC_ENTRY_FAX, L"040 4a");
+        ts::TypeInto(d, IDC_ENTRY_FAX, L"040 4a");
         EXPECT_EQ(Text(d, IDC_ENTRY_FAX), L"040 4");
         EXPECT_TRUE(OkEnabled(d));
-        Type(d, IDC_ENTRY_MAILBOX, L"0");
+        ts::TypeInto(d, IDC_ENTRY_MAILBOX, L"0");
         Focus(d, IDC_ENTRY_NAME);
         EXPECT_EQ(Text(d, IDC_ENTRY_MAILBOX), L"1");
-        Type(d, IDC_ENTRY_MAILBOX, L"9999");  // the fourth digit does not fit
+        ts::TypeInto(d, IDC_ENTRY_MAILBOX, L"9999");  // the fourth digit does not fit
         EXPECT_EQ(Text(d, IDC_ENTRY_MAILBOX), L"999");
         Focus(d, IDC_ENTRY_NAME);
         EXPECT_EQ(Text(d, IDC_ENTRY_MAILBOX), L"999");
-        Press(d, IDOK);
+        ts::ClickNow(d, IDOK);
     });
     EXPECT_EQ(result, 1);
     model->Reload(true);
@@ -100,7 +94,7 @@ TEST_F(EntryDialog, AnEmptiedNameGetsThePlaceholderBackAndOkGoesOff) {
         EXPECT_EQ(Text(d, IDC_ENTRY_ORGANIZATION), L"Acme");
         EXPECT_EQ(Text(d, IDC_ENTRY_MAILBOX), L"007");
         EXPECT_TRUE(OkEnabled(d));
-        Type(d, IDC_ENTRY_NAME, L"");
+        ts::TypeInto(d, IDC_ENTRY_NAME, L"");
         ::SendMessageW(::GetDlgItem(d, IDC_ENTRY_NAME), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
         Focus(d, IDC_ENTRY_ORGANIZATION);
         EXPECT_EQ(Text(d, IDC_ENTRY_NAME), placeholder);
@@ -114,19 +108,19 @@ TEST_F(EntryDialog, SteppingSavesAChangeAndRefusesAMissingFaxNumber) {
     Select(primary, {RowOf(L"Anna")});
     std::wstring message;
     Run(false, false, [&](HWND d) {
-        Type(d, IDC_ENTRY_ORGANIZATION, L"Acme North");
-        Press(d, IDC_ENTRY_NEXT);  // saved, then the next entry
+        ts::TypeInto(d, IDC_ENTRY_ORGANIZATION, L"Acme North");
+        ts::ClickNow(d, IDC_ENTRY_NEXT);  // saved, then the next entry
         EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Bert");
-        Press(d, IDC_ENTRY_NEXT);  // past the group, around to Anna
+        ts::ClickNow(d, IDC_ENTRY_NEXT);  // past the group, around to Anna
         EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Anna");
         EXPECT_EQ(Text(d, IDC_ENTRY_ORGANIZATION), L"Acme North");
 
-        Type(d, IDC_ENTRY_FAX, L"");
+        ts::TypeInto(d, IDC_ENTRY_FAX, L"");
         ::SendMessageW(::GetDlgItem(d, IDC_ENTRY_FAX), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
         Focus(d, IDC_ENTRY_NAME);
         EXPECT_EQ(Text(d, IDC_ENTRY_FAX), placeholder);
         ExpectMessage(&message);
-        Press(d, IDC_ENTRY_PREVIOUS);
+        ts::ClickNow(d, IDC_ENTRY_PREVIOUS);
         EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Anna");  // stays
         ts::PressButton(d, IDCANCEL);
     });
@@ -142,9 +136,9 @@ TEST_F(EntryDialog, ViewOnlyShowsAndStepsWithoutSaving) {
         EXPECT_TRUE(::GetWindowLongPtrW(::GetDlgItem(d, IDC_ENTRY_NAME), GWL_STYLE) & ES_READONLY);
         ts::PostChars(::GetDlgItem(d, IDC_ENTRY_NAME), L"zz");
         EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Bert");
-        Press(d, IDC_ENTRY_NEXT);
+        ts::ClickNow(d, IDC_ENTRY_NEXT);
         EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Anna");
-        Press(d, IDOK);
+        ts::ClickNow(d, IDOK);
     });
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(seams.boxes.empty());
@@ -154,9 +148,9 @@ TEST_F(EntryDialog, OneEntryAmongGroupsStaysPut) {
     ASSERT_TRUE(Open(MakeBook(L"one.cpb2", L"cpb2", {"group;G1", "entry;Solo;1;;;;", "group;G2"})));
     Select(primary, {RowOf(L"Solo")});
     Run(false, true, [&](HWND d) {
-        Press(d, IDC_ENTRY_NEXT);
+        ts::ClickNow(d, IDC_ENTRY_NEXT);
         EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Solo");
-        Press(d, IDC_ENTRY_PREVIOUS);
+        ts::ClickNow(d, IDC_ENTRY_PREVIOUS);
         EXPECT_EQ(Text(d, IDC_ENTRY_NAME), L"Solo");
         ts::PressButton(d, IDCANCEL);
     });
@@ -166,12 +160,12 @@ TEST_F(EntryDialog, ARefusedEmailAddressIsKeptOnYesAndClearedOnNo) {
     Select(primary, {RowOf(L"Bert")});
     seams.Answer(IDNO).Answer(IDYES);
     Run(false, false, [&](HWND d) {
-        Type(d, IDC_ENTRY_EMAIL, L"bert at berta");
-        Press(d, IDOK);  // No: emptied, the dialog stays
+        ts::TypeInto(d, IDC_ENTRY_EMAIL, L"bert at berta");
+        ts::ClickNow(d, IDOK);  // No: emptied, the dialog stays
         EXPECT_EQ(Text(d, IDC_ENTRY_EMAIL), L"");
         EXPECT_TRUE(::IsWindow(d));
-        Type(d, IDC_ENTRY_EMAIL, L"bert at berta");
-        Press(d, IDOK);  // Yes: saved as typed
+        ts::TypeInto(d, IDC_ENTRY_EMAIL, L"bert at berta");
+        ts::ClickNow(d, IDOK);  // Yes: saved as typed
     });
     ASSERT_EQ(seams.boxes.size(), 2u);
     EXPECT_EQ(seams.boxes[0].text, cvn::FormatText(app::Text(txt::EmailQuestion), {L"bert at berta"}));

@@ -4,6 +4,7 @@
 #include "dialogs/ProfilePhonebook.h"
 #include "resources/EntryDialogRes.h"
 #include "resources/MainDialogRes.h"
+#include "tests/harness/DialogDriver.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
@@ -13,16 +14,7 @@ namespace ts = testing_support;
 
 namespace {
 
-class EntryFromMainWindow : public ProgramFixture {
-protected:
-    static void Type(HWND dialog, int id, const std::wstring& text) {
-        HWND edit = ::GetDlgItem(dialog, id);
-        ::SetFocus(edit);
-        ::SendMessageW(edit, EM_SETSEL, 0, -1);
-        ts::PostChars(edit, text);
-    }
-    static void Press(HWND dialog, int id) { ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-};
+class EntryFromMainWindow : public ProgramFixture {};
 
 TEST_F(EntryFromMainWindow, ANewEntryAndAChangeReachTheFile) {
     std::wstring path = MakeBook(L"book.cpb2", L"cpb2", kSmallBook);
@@ -32,9 +24,9 @@ TEST_F(EntryFromMainWindow, ANewEntryAndAChangeReachTheFile) {
     std::vector<std::wstring> rowsOnOk;
     driver.Then([&](HWND d) {
         profileBoxShown = ::IsWindowVisible(::GetDlgItem(d, IDC_ENTRY_ADD_TO_PROFILE)) != FALSE;
-        Type(d, IDC_ENTRY_NAME, L"Berit");
-        Type(d, IDC_ENTRY_FAX, L"030 9");
-        Press(d, IDOK);
+        ts::TypeInto(d, IDC_ENTRY_NAME, L"Berit");
+        ts::TypeInto(d, IDC_ENTRY_FAX, L"030 9");
+        ts::ClickNow(d, IDOK);
         rowsOnOk = Rows();
     });
     Key('R', true);
@@ -50,8 +42,8 @@ TEST_F(EntryFromMainWindow, ANewEntryAndAChangeReachTheFile) {
     Pump();
     driver.Then([&](HWND d) {
         EXPECT_EQ(ts::ItemText(d, IDC_ENTRY_NAME), L"Cleo");
-        Type(d, IDC_ENTRY_FAX, L"030 33");
-        Press(d, IDOK);
+        ts::TypeInto(d, IDC_ENTRY_FAX, L"030 33");
+        ts::ClickNow(d, IDOK);
     });
     Key('E', true);
     EXPECT_EQ(driver.pending(), 0u);
@@ -79,9 +71,9 @@ TEST_F(EntryFromMainWindow, OnASharedLocationTheEntryCanGoToTheProfilePhonebookT
     driver.Then([&](HWND d) {
         EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(d, IDC_ENTRY_ADD_TO_PROFILE)));
         EXPECT_EQ(::IsDlgButtonChecked(d, IDC_ENTRY_ADD_TO_PROFILE), static_cast<UINT>(BST_UNCHECKED));
-        Type(d, IDC_ENTRY_EMAIL, L"bert@berta");
+        ts::TypeInto(d, IDC_ENTRY_EMAIL, L"bert@berta");
         ::CheckDlgButton(d, IDC_ENTRY_ADD_TO_PROFILE, BST_CHECKED);
-        Press(d, IDOK);
+        ts::ClickNow(d, IDOK);
     });
     Key('E', true);
     EXPECT_EQ(seams.boxes.size(), 2u);

@@ -9,6 +9,7 @@
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
 #include "shell/util/TextFormat.h"
+#include "tests/harness/DialogDriver.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
@@ -31,13 +32,6 @@ protected:
         for (const auto& n : names) ListView_SetItemState(ListWindow(), RowOf(n), LVIS_SELECTED, LVIS_SELECTED);
         Pump();
     }
-    static void Type(HWND dialog, int id, const std::wstring& text) {
-        HWND edit = ::GetDlgItem(dialog, id);
-        ::SetFocus(edit);
-        ::SendMessageW(edit, EM_SETSEL, 0, -1);
-        ts::PostChars(edit, text);
-    }
-    static void Press(HWND dialog, int id) { ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     static std::vector<std::wstring> Members(HWND dialog) {
         return ts::ColumnTexts(::GetDlgItem(dialog, IDC_GROUP_MEMBERS));
     }
@@ -56,10 +50,10 @@ TEST_F(Groups, ANewGroupStartsWithTheSelectedEntriesLastOnTop) {
         EXPECT_EQ(ts::TextOf(d), app::Text(txt::NewGroup));
         EXPECT_EQ(Members(d), (std::vector<std::wstring>{L"Cleo", L"Bert", L"Anna"}));
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(d, IDOK)));
-        Type(d, IDC_GROUP_NAME, L"[Team]");  // brackets cannot be typed
+        ts::TypeInto(d, IDC_GROUP_NAME, L"[Team]");  // brackets cannot be typed
         EXPECT_EQ(ts::ItemText(d, IDC_GROUP_NAME), L"Team");
         EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(d, IDOK)));
-        Press(d, IDOK);
+        ts::ClickNow(d, IDOK);
     });
     Key('G', true);
     EXPECT_NE(RowOf(L"[Team]"), -1);
@@ -69,8 +63,8 @@ TEST_F(Groups, ANewGroupStartsWithTheSelectedEntriesLastOnTop) {
     SelectRows({});
     driver.Then([&](HWND d) {
         EXPECT_TRUE(Members(d).empty());
-        Type(d, IDC_GROUP_NAME, L"Empty");
-        Press(d, IDOK);
+        ts::TypeInto(d, IDC_GROUP_NAME, L"Empty");
+        ts::ClickNow(d, IDOK);
     });
     Key('G', true);
     EXPECT_NE(RowOf(L"[Empty]"), -1);
@@ -91,12 +85,12 @@ TEST_F(Groups, RenamingAndRemovingMembersReachTheFile) {
         EXPECT_EQ(Members(d).front(), L"Anna");
         ts::ClickHeader(list, 0);
         EXPECT_EQ(Members(d).front(), L"Emil");
-        Type(d, IDC_GROUP_NAME, L"Team");
+        ts::TypeInto(d, IDC_GROUP_NAME, L"Team");
         SelectIn(list, {0, 2});  // Emil and Cleo
         EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(d, IDC_GROUP_REMOVE)));
-        Press(d, IDC_GROUP_REMOVE);
+        ts::ClickNow(d, IDC_GROUP_REMOVE);
         EXPECT_EQ(ts::RowCount(list), 3);
-        Press(d, IDOK);
+        ts::ClickNow(d, IDOK);
     });
     Key('E', true);
     EXPECT_NE(RowOf(L"[Team]"), -1);
@@ -139,7 +133,7 @@ TEST_F(Groups, TheAddDialogSearchesAddsOnceAndHandsBackOnlyOnOk) {
         driver.Then([&](HWND add) {
             ts::PressButton(add, IDCANCEL);
         });
-        Press(group, IDC_GROUP_ADD);
+        ts::ClickNow(group, IDC_GROUP_ADD);
         EXPECT_EQ(Members(group), std::vector<std::wstring>{L"Anna"});
         // OK: the lower list becomes the members.
         driver.Then([&](HWND add) {
@@ -157,15 +151,15 @@ TEST_F(Groups, TheAddDialogSearchesAddsOnceAndHandsBackOnlyOnOk) {
             auto names = ts::ColumnTexts(entries);
             auto at = [&](const wchar_t* n) { return static_cast<int>(std::find(names.begin(), names.end(), n) - names.begin()); };
             SelectIn(entries, {at(L"Anna"), at(L"Cleo"), at(L"Emil")});
-            Press(add, IDC_ADD_ADD);
+            ts::ClickNow(add, IDC_ADD_ADD);
             EXPECT_EQ(ts::ColumnTexts(lower), (std::vector<std::wstring>{L"Emil", L"Cleo", L"Anna"}));
             EXPECT_TRUE(ts::SelectedRows(entries).empty());
             ts::PressButton(add, IDOK);
         });
-        Press(group, IDC_GROUP_ADD);
+        ts::ClickNow(group, IDC_GROUP_ADD);
         EXPECT_EQ(Members(group), (std::vector<std::wstring>{L"Emil", L"Cleo", L"Anna"}));
-        Type(group, IDC_GROUP_NAME, L"Picked");
-        Press(group, IDOK);
+        ts::TypeInto(group, IDC_GROUP_NAME, L"Picked");
+        ts::ClickNow(group, IDOK);
     });
     Key('G', true);
     EXPECT_EQ(ToolMembers(path, "Picked"), (std::vector<std::string>{"Anna", "Cleo", "Emil"}));

@@ -63,6 +63,18 @@ void PressButton(HWND dialog, int id) {
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
+void ClickNow(HWND dialog, int id) {
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+void TypeInto(HWND dialog, int id, const std::wstring& text) {
+    HWND edit = ::GetDlgItem(dialog, id);
+    ::SetFocus(edit);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    for (wchar_t c : text) ::PostMessageW(edit, WM_CHAR, c, 1);
+    PumpMessages(20);
+}
+
 void CloseWithCaption(HWND dialog) {
     ::PostMessageW(dialog, WM_CLOSE, 0, 0);
 }

@@ -41,6 +41,10 @@ private:
 
 // What a user does with a button: a click notification to its dialog.
 void PressButton(HWND dialog, int id);
+// A click handled at once: the button's command runs before this returns.
+void ClickNow(HWND dialog, int id);
+// Replaces an edit's text by typing (WM_CHAR), as a user does.
+void TypeInto(HWND dialog, int id, const std::wstring& text);
 // Closes a dialog with its caption's close box (WM_CLOSE).
 void CloseWithCaption(HWND dialog);
 std::wstring ItemText(HWND dialog, int id);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "tests/pbdb/KillModel.h"
@@ -91,7 +92,10 @@ TEST(KilledWriter, NeverLosesAnAcknowledgedChange) {
     int done = 0;  // changes known to be in the file
     int rounds = 0;
     int inFlightKept = 0;
-    for (; rounds < 24; ++rounds) {
+    // The reliability run asks for hundreds (PB_KILL_ROUNDS).
+    char wanted[16] = {};
+    const int kRounds = ::GetEnvironmentVariableA("PB_KILL_ROUNDS", wanted, sizeof(wanted)) ? std::atoi(wanted) : 24;
+    for (; rounds < kRounds; ++rounds) {
         const std::wstring journal = dir.File(L"journal" + std::to_wstring(rounds) + L".txt");
         testing_support::ChildProcess writer(L"pbdb_kill_writer.exe",
                                              L"\"" + path + L"\" " + std::to_wstring(done + 1) + L" \"" + journal + L"\"");

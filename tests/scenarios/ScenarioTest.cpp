@@ -14,6 +14,7 @@
 #include "resources/MainDialogRes.h"
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
+#include "tests/harness/DialogDriver.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
@@ -30,13 +31,6 @@ const std::vector<std::string> kBook = {
 
 class Scenario : public ProgramFixture {
 protected:
-    static void Type(HWND dialog, int id, const std::wstring& text) {
-        HWND edit = ::GetDlgItem(dialog, id);
-        ::SetFocus(edit);
-        ::SendMessageW(edit, EM_SETSEL, 0, -1);
-        ts::PostChars(edit, text);
-    }
-    static void Press(HWND dialog, int id) { ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     void SelectRows(std::initializer_list<std::wstring> names) {
         ListView_SetItemState(ListWindow(), -1, 0, LVIS_SELECTED);
         for (const auto& n : names) ListView_SetItemState(ListWindow(), RowOf(n), LVIS_SELECTED, LVIS_SELECTED);
@@ -85,8 +79,8 @@ TEST_F(Scenario, TheMainJourneysEndInTheFiles) {
     ASSERT_EQ(Rows(), std::vector<std::wstring>{L"Cleo"});
     driver.Then([&](HWND d) {
         EXPECT_EQ(ts::ItemText(d, IDC_ENTRY_ORGANIZATION), L"Acme");
-        Type(d, IDC_ENTRY_ORGANIZATION, L"Acme North");
-        Press(d, IDOK);
+        ts::TypeInto(d, IDC_ENTRY_ORGANIZATION, L"Acme North");
+        ts::ClickNow(d, IDOK);
     });
     ts::ClickRow(ListWindow(), 0);
     ts::DoubleClickRow(ListWindow(), 0);
@@ -97,15 +91,15 @@ TEST_F(Scenario, TheMainJourneysEndInTheFiles) {
 
     // A new entry, then a group with two members picked in the window.
     driver.Then([&](HWND d) {
-        Type(d, IDC_ENTRY_NAME, L"Dora");
-        Type(d, IDC_ENTRY_FAX, L"030 4");
-        Press(d, IDOK);
+        ts::TypeInto(d, IDC_ENTRY_NAME, L"Dora");
+        ts::TypeInto(d, IDC_ENTRY_FAX, L"030 4");
+        ts::ClickNow(d, IDOK);
     });
     Key('R', true);
     SelectRows({L"Anna", L"Dora"});
     driver.Then([&](HWND d) {
-        Type(d, IDC_GROUP_NAME, L"Team");
-        Press(d, IDOK);
+        ts::TypeInto(d, IDC_GROUP_NAME, L"Team");
+        ts::ClickNow(d, IDOK);
     });
     Key('G', true);
 

@@ -24,10 +24,11 @@ struct Country {
     const wchar_t* prefix;
     const wchar_t* format;
 };
-// Notations people really type: spaces, dashes, brackets, slashes, dots.
+// Notations people really type, in the characters the editor takes for fax
+// numbers: digits, spaces, dashes, brackets, a plus.
 const Country kCountries[] = {
     {L"+49", L"+49 (0)30 %04d-%d"}, {L"+33", L"+33 1 %04d %02d %02d"}, {L"+45", L"+45 %04d %04d"},
-    {L"+48", L"+48 22/%03d-%02d"},  {L"+1", L"+1 (212) 555-%04d"},     {L"0", L"030.%04d.%03d"},
+    {L"+48", L"+48 22 %03d-%02d"},  {L"+1", L"+1 (212) 555-%04d"},     {L"0", L"030 %04d %03d"},
 };
 
 std::wstring Format(const wchar_t* format, int a, int b, int c) {
