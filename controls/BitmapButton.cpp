@@ -226,6 +226,11 @@ void BitmapButton::DrawPlainFrame(HDC dc, RECT r, UINT state) {
     }
 }
 
+bool BitmapButton::AttachToControl(HWND dialog, int controlId, UINT normalId, UINT disabledId) {
+    bool loaded = LoadBitmaps(normalId, disabledId);
+    return AttachButton(dialog, ::GetDlgItem(dialog, controlId)) && loaded;
+}
+
 bool DrawBitmapButtonFor(const DRAWITEMSTRUCT& item, std::initializer_list<std::pair<int, BitmapButton*>> buttons) {
     for (const auto& [id, button] : buttons) {
         if (static_cast<int>(item.CtlID) == id) {

@@ -30,6 +30,8 @@ public:
     // Takes over `button` of `parent`: subclasses it, works out the picture
     // area and gives the button its size.
     bool AttachButton(HWND parent, HWND button);
+    // LoadBitmaps, then AttachButton for control `controlId` of `dialog`.
+    bool AttachToControl(HWND dialog, int controlId, UINT normalId, UINT disabledId = 0);
     void DrawButton(const DRAWITEMSTRUCT& item);
 
     HWND button() const { return button_; }

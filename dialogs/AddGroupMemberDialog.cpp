@@ -120,12 +120,9 @@ void CAddGroupMemberDlg::OnInitDialog() {
     model_->SetupColumns(*newMembers_);
     if (owner_ && owner_->memberList()) model_->CopyListItems(*owner_->memberList(), *newMembers_);
 
-    add_.LoadBitmaps(IDB_ADD_ENTRIES, IDB_ADD_ENTRIES_DISABLED);
-    add_.AttachButton(hwnd_, ::GetDlgItem(hwnd_, IDC_ADD_ADD));
-    remove_.LoadBitmaps(IDB_REMOVE_MEMBERS, IDB_REMOVE_MEMBERS_DISABLED);
-    remove_.AttachButton(hwnd_, ::GetDlgItem(hwnd_, IDC_ADD_REMOVE));
-    help_.LoadBitmaps(IDB_HELP, 0);
-    help_.AttachButton(hwnd_, ::GetDlgItem(hwnd_, IDC_ADD_HELP));
+    add_.AttachToControl(hwnd_, IDC_ADD_ADD, IDB_ADD_ENTRIES, IDB_ADD_ENTRIES_DISABLED);
+    remove_.AttachToControl(hwnd_, IDC_ADD_REMOVE, IDB_REMOVE_MEMBERS, IDB_REMOVE_MEMBERS_DISABLED);
+    help_.AttachToControl(hwnd_, IDC_ADD_HELP, IDB_HELP);
     ::SetDlgItemTextW(hwnd_, IDC_ADD_HELP, app::Text(txt::Help).c_str());
 
     UpdateButtons();

@@ -122,12 +122,9 @@ void CPhonebookGroupDlg::OnInitDialog() {
     memberList_->Attach(hwnd_);
     memberList_->AddObserver(this);
 
-    add_.LoadBitmaps(IDB_ADD_MEMBERS, IDB_ADD_MEMBERS_DISABLED);
-    add_.AttachButton(hwnd_, ::GetDlgItem(hwnd_, IDC_GROUP_ADD));
-    remove_.LoadBitmaps(IDB_REMOVE_MEMBERS, IDB_REMOVE_MEMBERS_DISABLED);
-    remove_.AttachButton(hwnd_, ::GetDlgItem(hwnd_, IDC_GROUP_REMOVE));
-    help_.LoadBitmaps(IDB_HELP, 0);
-    help_.AttachButton(hwnd_, ::GetDlgItem(hwnd_, IDC_GROUP_HELP));
+    add_.AttachToControl(hwnd_, IDC_GROUP_ADD, IDB_ADD_MEMBERS, IDB_ADD_MEMBERS_DISABLED);
+    remove_.AttachToControl(hwnd_, IDC_GROUP_REMOVE, IDB_REMOVE_MEMBERS, IDB_REMOVE_MEMBERS_DISABLED);
+    help_.AttachToControl(hwnd_, IDC_GROUP_HELP, IDB_HELP);
     ::SetDlgItemTextW(hwnd_, IDC_GROUP_HELP, app::Text(txt::Help).c_str());
 
     FillMembers();

@@ -120,17 +120,22 @@ void CImportExportDlg::OnInitDialog() {
     ::SendDlgItemMessageW(hwnd_, IDC_IE_RECORD_OTHER, EM_LIMITTEXT, 4, 0);
     ::SendDlgItemMessageW(hwnd_, IDC_IE_FIELD_OTHER, EM_LIMITTEXT, 4, 0);
 
-    const std::pair<BitmapButton*, std::pair<int, std::pair<UINT, UINT>>> buttons[] = {
-        {&browse_, {IDC_IE_BROWSE, {IDB_BROWSE, IDB_BROWSE_DISABLED}}},
-        {&up_, {IDC_IE_UP, {IDB_MOVE_UP, IDB_MOVE_UP_DISABLED}}},
-        {&down_, {IDC_IE_DOWN, {IDB_MOVE_DOWN, IDB_MOVE_DOWN_DISABLED}}},
-        {&help_, {IDC_IE_HELP, {IDB_HELP, IDB_HELP}}},
+    struct Picture {
+        BitmapButton* button;
+        int control;
+        UINT normal;
+        UINT disabled;
     };
-    for (const auto& [button, spec] : buttons) {
-        button->LoadBitmaps(spec.second.first, spec.second.second);
-        button->SetButtonSize(24, 25);
-        button->SetPictureBox(14, 13);
-        button->AttachButton(hwnd_, ::GetDlgItem(hwnd_, spec.first));
+    const Picture pictures[] = {
+        {&browse_, IDC_IE_BROWSE, IDB_BROWSE, IDB_BROWSE_DISABLED},
+        {&up_, IDC_IE_UP, IDB_MOVE_UP, IDB_MOVE_UP_DISABLED},
+        {&down_, IDC_IE_DOWN, IDB_MOVE_DOWN, IDB_MOVE_DOWN_DISABLED},
+        {&help_, IDC_IE_HELP, IDB_HELP, IDB_HELP},
+    };
+    for (const Picture& p : pictures) {
+        p.button->SetButtonSize(24, 25);
+        p.button->SetPictureBox(14, 13);
+        p.button->AttachToControl(hwnd_, p.control, p.normal, p.disabled);
     }
     UpdateMoveButtons();
 
