@@ -38,12 +38,17 @@ void CPhonebook::RefillList(bool primary) {
     list->DeleteAllItems();
     ::SendMessageW(list->GetHandle(), WM_SETREDRAW, FALSE, 0);
     if (!cache_.empty() && list->GetColumnCount() > 0) {
-        auto record = store_.MakeRecord();
+        // The rows are written from the items straight away: a record made
+        // from each item would show the same texts, at a cost every keystroke
+        // of a search pays.
         for (size_t i = 0; i < cache_.size(); ++i) {
             ItemPtr item = cache_[i];  // held while its row is made
-            record->Clear();
-            store_.RecordFromItem(*record, *item);
-            AppendRow(*list, *record, false);
+            std::wstring fax = item->GetText(PhonebookItem::kFax);
+            if (fax.find_first_not_of(faxCharacters_) != std::wstring::npos) continue;
+            int row = list->InsertItem(static_cast<LPARAM>(static_cast<int16_t>(item->id & 0xFFFF)), false);
+            if (row < 0) continue;
+            list->SetItemText(row, 0, item->GetText(PhonebookItem::kName), false);
+            if (!item->IsGroup()) list->SetItemText(row, 1, fax, false);
         }
     }
     list->ClearSelection();
