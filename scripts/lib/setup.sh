@@ -14,7 +14,7 @@ pb_sudo() {
 # Packages the build, the tests and the screenshots need.
 PB_PACKAGES="cmake ninja-build python3 g++-mingw-w64-x86-64-posix mingw-w64-tools
 binutils-mingw-w64-x86-64 wine64 fonts-wine fonts-dejavu-core xvfb xauth x11-apps
-imagemagick googletest nsis"
+imagemagick googletest nsis python3-fonttools"
 
 pb_install_packages() {
     local missing=()

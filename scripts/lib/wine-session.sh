@@ -28,13 +28,20 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
 
-; Wine's own dialog fonts have no Hebrew; DejaVu has.
+; Dialogs keep the metrics they have on Windows: MS Shell Dlg is Tahoma, whose
+; 8 points give Windows' 6 x 13 dialog base units at 96 dpi. The prefix gets a
+; Tahoma that also draws Hebrew (hebrew-tahoma.py). Arial (the About box) has
+; no file here; DejaVu Sans stands in for it.
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"Tahoma"="DejaVu Sans"
-"MS Shell Dlg"="DejaVu Sans"
-"MS Shell Dlg 2"="DejaVu Sans"
-"Microsoft Sans Serif"="DejaVu Sans"
+"Tahoma"=-
+"MS Shell Dlg"=-
+"MS Shell Dlg 2"=-
+"Microsoft Sans Serif"=-
 "Arial"="DejaVu Sans"
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
+"MS Shell Dlg"="Tahoma"
+"MS Shell Dlg 2"="Tahoma"
 REG
 }
 
@@ -45,15 +52,21 @@ pb_wine_prefix() {
         mkdir -p "$WINEPREFIX"
         "$PB_WINE" wineboot -i >/dev/null 2>&1
     fi
-    local settings
-    settings="$(pb_wine_settings)"
+    local settings fonts
+    settings="$(pb_wine_settings; cat "$PB_ROOT/scripts/lib/hebrew-tahoma.py")"
     if [ "$(cat "$WINEPREFIX/.phonebook-settings" 2>/dev/null)" != "$settings" ]; then
-        printf '%s\n' "$settings" > "$WINEPREFIX/drive_c/phonebook.reg"
+        printf '%s\n' "$(pb_wine_settings)" > "$WINEPREFIX/drive_c/phonebook.reg"
         "$PB_WINE" regedit /S 'C:\phonebook.reg' >/dev/null 2>&1
-        # Debian's Wine does not look in /usr/share/wine/fonts; check boxes and
-        # caption buttons need Marlett.
-        mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-        cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+        # Debian's Wine does not look in /usr/share/wine/fonts: check boxes and
+        # caption buttons need Marlett, the dialogs Tahoma.
+        fonts="$WINEPREFIX/drive_c/windows/Fonts"
+        mkdir -p "$fonts"
+        cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+        /usr/bin/python3 "$PB_ROOT/scripts/lib/hebrew-tahoma.py" /usr/share/wine/fonts/tahoma.ttf \
+            /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$fonts/tahoma.ttf"
+        /usr/bin/python3 "$PB_ROOT/scripts/lib/hebrew-tahoma.py" /usr/share/wine/fonts/tahomabd.ttf \
+            /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$fonts/tahomabd.ttf"
+        rm -f "$fonts/DejaVuSans.ttf"
         printf '%s' "$settings" > "$WINEPREFIX/.phonebook-settings"
     fi
 }

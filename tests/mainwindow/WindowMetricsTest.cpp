@@ -1,0 +1,75 @@
+// The main window as a Windows user sees it: dialog units of Windows' own
+// dialog font, every control inside the window, and Hebrew drawn as Hebrew.
+// Runs in English and again in Hebrew.
+#include <gtest/gtest.h>
+
+#include "resources/MainDialogRes.h"
+#include "shell/AppState.h"
+#include "tests/harness/Language.h"
+#include "tests/program/ProgramFixture.h"
+
+namespace {
+
+class WindowMetrics : public ProgramFixture {};
+
+// The pixels `text` leaves on a white bitmap in `font`.
+std::vector<COLORREF> Drawn(HFONT font, const std::wstring& text) {
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 40, 24);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = ::SelectObject(dc, font);
+    RECT all{0, 0, 40, 24};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::TextOutW(dc, 2, 2, text.c_str(), static_cast<int>(text.size()));
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x) pixels.push_back(::GetPixel(dc, x, y));
+    ::SelectObject(dc, oldFont);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return pixels;
+}
+
+TEST_F(WindowMetrics, DialogUnitsAreThoseOfWindows) {
+    ASSERT_NE(Start(L""), nullptr);
+    EXPECT_EQ(app::RightToLeft(), testing_support::ExpectRightToLeft());
+    // 8-point MS Shell Dlg at 96 dpi: 4 horizontal units are 6 pixels, 8 vertical units 13.
+    RECT units{0, 0, 4, 8};
+    ASSERT_TRUE(::MapDialogRect(Main(), &units));
+    EXPECT_EQ(units.right, 6);
+    EXPECT_EQ(units.bottom, 13);
+}
+
+TEST_F(WindowMetrics, EveryControlLiesInsideTheMainWindow) {
+    ASSERT_NE(Start(L""), nullptr);
+    RECT client{};
+    ::GetClientRect(Main(), &client);
+    ::MapWindowPoints(Main(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    if (client.left > client.right) std::swap(client.left, client.right);  // mirrored
+    for (HWND w = ::GetWindow(Main(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(w)) continue;
+        RECT r{};
+        ::GetWindowRect(w, &r);
+        EXPECT_GE(r.left, client.left) << ::GetDlgCtrlID(w);
+        EXPECT_LE(r.right, client.right) << ::GetDlgCtrlID(w);
+        EXPECT_GE(r.top, client.top) << ::GetDlgCtrlID(w);
+        EXPECT_LE(r.bottom, client.bottom) << ::GetDlgCtrlID(w);
+    }
+}
+
+TEST_F(WindowMetrics, TheDialogFontDrawsHebrewLetters) {
+    ASSERT_NE(Start(L""), nullptr);
+    auto font = reinterpret_cast<HFONT>(::SendMessageW(Item(IDC_MAIN_SEARCH), WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    // A face without the letters draws the same empty box for each of them.
+    std::vector<COLORREF> alef = Drawn(font, L"\x05D0");
+    std::vector<COLORREF> shin = Drawn(font, L"\x05E9");
+    EXPECT_NE(alef, shin);
+    std::vector<COLORREF> blank = Drawn(font, L" ");
+    EXPECT_NE(alef, blank);
+}
+
+}  // namespace
