@@ -1,5 +1,6 @@
 // Filling the lists that show the phonebook, reading their rows, sorting.
 #include "model/Phonebook.h"
+#include "model/RowData.h"
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
 #include "shell/util/CorvaneString.h"
@@ -43,12 +44,12 @@ void CPhonebook::RefillList(bool primary) {
         // of a search pays.
         for (size_t i = 0; i < cache_.size(); ++i) {
             ItemPtr item = cache_[i];  // held while its row is made
-            std::wstring fax = item->GetText(PhonebookItem::kFax);
-            if (fax.find_first_not_of(faxCharacters_) != std::wstring::npos) continue;
-            int row = list->InsertItem(static_cast<LPARAM>(static_cast<int16_t>(item->id & 0xFFFF)), false);
+            // Every record gets its row, whatever its fax number holds, so the
+            // user can open, correct or delete it.
+            int row = list->InsertItem(row_data::Make(static_cast<uint16_t>(item->id), item->IsGroup()), false);
             if (row < 0) continue;
             list->SetItemText(row, 0, item->GetText(PhonebookItem::kName), false);
-            if (!item->IsGroup()) list->SetItemText(row, 1, fax, false);
+            if (!item->IsGroup()) list->SetItemText(row, 1, item->GetText(PhonebookItem::kFax), false);
         }
     }
     list->ClearSelection();
@@ -65,9 +66,7 @@ int CPhonebook::ShowRecord(const StoreRecord& record, bool redraw) {
 }
 
 int CPhonebook::AppendRow(ListViewUIControl& list, const StoreRecord& record, bool redraw) {
-    // A fax number with a character the fax set lacks gets no row.
-    if (record.Fax().find_first_not_of(faxCharacters_) != std::wstring::npos) return 65535;
-    int row = list.InsertItem(static_cast<LPARAM>(record.id()), redraw);
+    int row = list.InsertItem(row_data::Make(static_cast<uint16_t>(record.id()), record.kind() != kKindEntry), redraw);
     if (row < 0) return 65535;
     WriteRowTexts(list, row, record, redraw);
     return row;
@@ -78,8 +77,12 @@ void CPhonebook::SetRowTexts(int row, const StoreRecord& record, bool redraw) {
 }
 
 void CPhonebook::WriteRowTexts(ListViewUIControl& list, int row, const StoreRecord& record, bool redraw) {
-    list.SetItemText(row, 0, record.Name(), redraw);
-    if (record.kind() == kKindEntry) list.SetItemText(row, 1, record.Fax(), redraw);
+    if (record.kind() == kKindEntry) {
+        list.SetItemText(row, 0, record.Name(), redraw);
+        list.SetItemText(row, 1, record.Fax(), redraw);
+    } else {
+        list.SetItemText(row, 0, L"[" + record.Name() + L"]", redraw);
+    }
 }
 
 std::wstring CPhonebook::GetRowText(int row, int column) {
@@ -100,15 +103,15 @@ std::wstring CPhonebook::GetRowText(int row, int column) {
 std::wstring CPhonebook::GetName(int row) {
     std::wstring text = GetRowText(row, 0);
     if (IsEntry(row)) return text;
-    size_t open = text.find(L'[');
-    size_t close = text.find(L']');
-    if (close == std::wstring::npos || close < open) return text.substr(open + 1);
-    return text.substr(open + 1, close - open - 1);
+    // A group row shows its name in brackets.
+    if (!text.empty() && text.front() == L'[') text.erase(0, 1);
+    if (!text.empty() && text.back() == L']') text.pop_back();
+    return text;
 }
 
 bool CPhonebook::IsEntry(int row) {
-    std::wstring text = GetRowText(row, 0);
-    return !(text.size() >= 2 && text.front() == L'[' && text.back() == L']');
+    ListViewUIControl* list = CurrentList();
+    return !list || !row_data::IsGroup(list->GetItemData(row));
 }
 
 bool CPhonebook::SortByColumn(int column) {
@@ -128,7 +131,7 @@ int CPhonebook::CopyListItems(ListViewUIControl& source, ListViewUIControl& targ
 
 bool CPhonebook::ListContainsId(uint16_t id, ListViewUIControl& list) {
     for (int i = 0, n = list.GetItemCount(); i < n; ++i) {
-        if (static_cast<uint16_t>(list.GetItemData(i)) == id) return true;
+        if (row_data::Id(list.GetItemData(i)) == id) return true;
     }
     return false;
 }

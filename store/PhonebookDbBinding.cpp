@@ -121,7 +121,11 @@ void PhonebookDB::AppendItemFromRecord(ItemList& list, const StoreRecord& record
 void PhonebookDB::RecordFromItem(StoreRecord& record, const PhonebookItem& item) {
     record.setId(static_cast<int16_t>(item.id & 0xFFFF));
     record.setKind(item.kindCode == kKindCodeGroup ? kKindGroup : kKindEntry);
-    record.SetName(item.GetText(PhonebookItem::kName));
+    std::wstring name = item.GetText(PhonebookItem::kName);
+    // A group item carries its name in brackets; the record holds the name.
+    if (item.IsGroup() && name.size() >= 2 && name.front() == L'[' && name.back() == L']')
+        name = name.substr(1, name.size() - 2);
+    record.SetName(name);
     record.SetFax(item.GetText(PhonebookItem::kFax));
     record.SetExtra(kExtraOrganization, item.GetText(PhonebookItem::kOrganization));
     record.SetExtra(kExtraPhone, item.GetText(PhonebookItem::kPhone));

@@ -11,12 +11,13 @@ constexpr int32_t kKindCodeGroup = 10443;
 
 struct PhonebookItem {
     // Slots in `texts`: position and size in UTF-16 units, terminator included.
+    // The name has room for a group's longest stored name (31) in brackets.
     enum Slot { kName, kFax, kOrganization, kPhone, kEmail };
-    static constexpr size_t kSlotStart[5] = {0, 32, 79, 139, 186};
-    static constexpr size_t kSlotSize[5] = {32, 47, 60, 47, 60};
+    static constexpr size_t kSlotStart[5] = {0, 34, 81, 141, 188};
+    static constexpr size_t kSlotSize[5] = {34, 47, 60, 47, 60};
 
     uint32_t id;
-    wchar_t texts[246];
+    wchar_t texts[248];
     uint32_t mailbox;
     int32_t kindCode;
 

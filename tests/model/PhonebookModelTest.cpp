@@ -24,12 +24,13 @@ const std::vector<std::string> kBook = {
     "member;Sales;Anna;030 1",
 };
 
-TEST_F(Model, FillsRowsInStoreOrderAndLeavesOutOddFaxNumbers) {
+TEST_F(Model, FillsARowForEveryRecordInStoreOrder) {
     ASSERT_TRUE(Open(MakeBook(L"a.cpb2", L"cpb2", kBook)));
-    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Cleo", L"Anna", L"Bert", L"[Sales]"}));
-    EXPECT_EQ(Rows(1), (std::vector<std::wstring>{L"030 3", L"030 1", L"030 2", L""}));
+    // The odd fax number is listed too: the user must be able to correct it.
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Cleo", L"Anna", L"Bert", L"Slash", L"[Sales]"}));
+    EXPECT_EQ(Rows(1), (std::vector<std::wstring>{L"030 3", L"030 1", L"030 2", L"030/4", L""}));
     EXPECT_EQ(ts::SelectedRows(primary.GetHandle()), std::vector<int>{0});
-    EXPECT_EQ(model->itemCache().size(), 5u);  // the store still lists the odd one
+    EXPECT_EQ(model->itemCache().size(), 5u);
     int sales = RowOf(L"[Sales]");
     EXPECT_FALSE(model->IsEntry(sales));
     EXPECT_EQ(model->GetName(sales), L"Sales");
@@ -41,7 +42,7 @@ TEST_F(Model, FillsRowsInStoreOrderAndLeavesOutOddFaxNumbers) {
     EXPECT_TRUE(ts::SelectedRows(primary.GetHandle()).empty());
     model->setSearchText(L"");
     model->Reload(false);
-    EXPECT_EQ(Rows().size(), 3u);  // without groups
+    EXPECT_EQ(Rows().size(), 4u);  // without groups
 }
 
 TEST_F(Model, ReadsStoredFieldsBehindRowsInBothFamilies) {
@@ -63,11 +64,11 @@ TEST_F(Model, ReadsStoredFieldsBehindRowsInBothFamilies) {
 TEST_F(Model, SortsByColumnInAlternatingDirectionsPerListSlot) {
     ASSERT_TRUE(Open(MakeBook(L"sort.cpb2", L"cpb2", kBook)));
     EXPECT_TRUE(model->SortByColumn(1));  // sorted ascending; the next sort goes down
-    EXPECT_EQ(Rows(1).back(), L"030 3");
+    EXPECT_EQ(Rows(1).back(), L"030/4");
     model->SortByColumn(1);
-    EXPECT_EQ(Rows(1).front(), L"030 3");
+    EXPECT_EQ(Rows(1).front(), L"030/4");
     model->SortByColumn(1);
-    EXPECT_EQ(Rows(1).back(), L"030 3");
+    EXPECT_EQ(Rows(1).back(), L"030/4");
 
     // The secondary slot keeps directions of its own.
     model->setSecondaryList(&secondary);
@@ -86,9 +87,9 @@ TEST_F(Model, CopiesRowsInOrderAndFindsIds) {
     model->SetupColumns(secondary);
     int x = secondary.InsertItem(77, false);
     secondary.SetItemText(x, 0, L"X", false);
-    EXPECT_EQ(model->CopyListItems(primary, secondary), 4);
+    EXPECT_EQ(model->CopyListItems(primary, secondary), 5);
     EXPECT_EQ(ts::ColumnTexts(secondary.GetHandle()),
-              (std::vector<std::wstring>{L"Cleo", L"Anna", L"Bert", L"[Sales]", L"X"}));
+              (std::vector<std::wstring>{L"Cleo", L"Anna", L"Bert", L"Slash", L"[Sales]", L"X"}));
     EXPECT_TRUE(model->ListContainsId(77, secondary));
     EXPECT_TRUE(model->ListContainsId(static_cast<uint16_t>(primary.GetItemData(0)), secondary));
     EXPECT_FALSE(model->ListContainsId(999, secondary));
@@ -111,7 +112,8 @@ TEST_F(Model, CreatesEntriesAndGroupsWithTheFamilyLimits) {
     EXPECT_EQ(model->CreateEntry(L"   ", L"1", L"", L"", L"", L"", true, true), 1);
     EXPECT_EQ(model->CreateEntry(std::wstring(40, L'n'), L"040 4", L"", L"", L"", L"", false, true), kResultOk);
     // shown at once, placed by name (after Cleo, before the group)
-    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Anna", L"Bert", L"Cleo", std::wstring(31, L'n'), L"[Sales]"}));
+    EXPECT_EQ(Rows(),
+              (std::vector<std::wstring>{L"Anna", L"Bert", L"Cleo", std::wstring(31, L'n'), L"[Sales]", L"Slash"}));
     EXPECT_EQ(model->CreateEntry(L"Anna", L"030 1", L"", L"", L"", L"", false, false), kResultDuplicate);
     EXPECT_EQ(driver.captions().size(), 0u);
     EXPECT_EQ(model->CreateEntry(L"Team", L"", L"", L"", L"", L"", false, false), kResultOk);
@@ -184,7 +186,7 @@ TEST_F(Model, CopiesSelectedEntriesIntoThePersonalPhonebook) {
     EXPECT_EQ(shown, std::vector<std::wstring>{app::Text(txt::DuplicateEntryTitleOld)});
     EXPECT_EQ(model->store().path(), source);
     EXPECT_TRUE(model->store().readOnly());
-    EXPECT_EQ(Rows().size(), 4u);
+    EXPECT_EQ(Rows().size(), 5u);
 
     CPhonebook other(window.hwnd());
     other.store().setUseWide(true);

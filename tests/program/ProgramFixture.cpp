@@ -141,3 +141,38 @@ std::vector<std::string> ProgramFixture::ToolMembers(const std::wstring& path, c
     std::sort(result.begin(), result.end());
     return result;
 }
+
+std::vector<std::string> ProgramFixture::ToolDump(const std::wstring& path) {
+    std::string output;
+    ts::RunAndCapture(L"pbtool.exe", L"dump \"" + path + L"\"", &output);
+    std::vector<std::vector<std::string>> records;
+    std::map<std::string, std::string> names;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+        if (f.size() < 3) continue;
+        names[f[0]] = f[2];
+        records.push_back(f);
+    }
+    std::vector<std::string> dump;
+    for (const auto& f : records) {
+        std::string line;
+        for (size_t i = 1; i < f.size(); ++i) {
+            if (f[i].rfind("members:", 0) == 0) {
+                std::vector<std::string> members;
+                std::istringstream ids(f[i].substr(8));
+                for (std::string id; ids >> id;) members.push_back(names.count(id) ? names[id] : "#" + id);
+                std::sort(members.begin(), members.end());
+                line += "\tmembers:";
+                for (const auto& m : members) line += " " + m;
+                continue;
+            }
+            line += (i > 1 ? "\t" : "") + f[i];
+        }
+        dump.push_back(line);
+    }
+    return dump;
+}

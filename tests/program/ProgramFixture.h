@@ -49,6 +49,11 @@ protected:
     // The names of a group's members as the storage tool finds them in the
     // file, sorted; empty when there is no such group.
     std::vector<std::string> ToolMembers(const std::wstring& path, const std::string& group);
+    // Everything the storage tool reads from a file, a line per record in the
+    // file's order: kind, name, fax number, the other fields, and a group's
+    // members by name. Taken before and after an action, it shows that what
+    // the user did not change stayed as it was.
+    std::vector<std::string> ToolDump(const std::wstring& path);
 
     testing_support::TempFolder folder;
     testing_support::SeamRecorder seams;

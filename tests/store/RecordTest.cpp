@@ -57,7 +57,7 @@ TEST_F(Records, ItemsFromRecordsFollowTheSlotRules) {
     record.setKind(kKindGroup);
     record.SetName(std::wstring(31, L'g'));
     db.AppendItemFromRecord(items, record);
-    EXPECT_EQ(items[0]->GetText(PhonebookItem::kName), L"[" + std::wstring(30, L'g'));
+    EXPECT_EQ(items[0]->GetText(PhonebookItem::kName), L"[" + std::wstring(31, L'g') + L"]");  // whole
     EXPECT_EQ(items[0]->kindCode, kKindCodeGroup);
 
     record.Clear();
@@ -65,6 +65,10 @@ TEST_F(Records, ItemsFromRecordsFollowTheSlotRules) {
     record.SetName(L"Odd");
     db.AppendItemFromRecord(items, record);
     EXPECT_EQ(items[1]->GetText(PhonebookItem::kName), L"[Odd]");
+    record.Clear();
+    db.RecordFromItem(record, *items[1]);
+    EXPECT_EQ(record.Name(), L"Odd");  // a group travels back without its brackets
+    EXPECT_EQ(record.kind(), kKindGroup);
 
     record.Clear();
     record.setId(-2);
@@ -83,7 +87,7 @@ TEST_F(Records, ItemsFromRecordsFollowTheSlotRules) {
         EXPECT_EQ(record.Extra(kExtraMailbox), stored);
         EXPECT_EQ(record.id(), -2);
     }
-    items[2]->SetText(PhonebookItem::kName, std::wstring(40, L'n'));  // item slot keeps 31
+    items[2]->SetText(PhonebookItem::kName, std::wstring(40, L'n'));  // the record keeps 31
     record.Clear();
     db.RecordFromItem(record, *items[2]);
     EXPECT_EQ(record.Name(), std::wstring(31, L'n'));
