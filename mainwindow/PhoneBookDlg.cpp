@@ -173,6 +173,11 @@ void CPhoneBookDlg::UpdateTitle() {
 void CPhoneBookDlg::ResetControlTexts() {
     searchEnabled_ = false;
     ::SetDlgItemTextW(hwnd_, IDC_MAIN_SEARCH, app::Text(txt::MainSearchStart).c_str());
+    // What the box shows is what filters the list.
+    if (model_) {
+        model_->setSearchText(cvn::GetWindowTextString(::GetDlgItem(hwnd_, IDC_MAIN_SEARCH)));
+        model_->store().SetSearchText(model_->searchText());
+    }
     for (int control : {IDC_MAIN_HELP, IDC_MAIN_NEW_ENTRY, IDC_MAIN_NEW_GROUP, IDC_MAIN_PROPERTIES, IDC_MAIN_DELETE,
                         IDC_MAIN_COPY_PERSONAL, IDC_MAIN_FILE_MENU}) {
         ::SetDlgItemTextW(hwnd_, control, app::Text(TextOfButton(control)).c_str());

@@ -63,10 +63,20 @@ private:
     bool CanExport() const { return model_ && model_->IsOpen() && list_ && list_->GetItemCount() > 0; }
 
     // file commands (PhoneBookFileCommands.cpp)
+    // The open book as the window shows it, to bring it back exactly as it was
+    // when a command that closed it fails.
+    struct OpenBook {
+        std::wstring path;
+        bool readOnly = true;
+        int locationKind = 0;
+        bool editable = false;
+    };
+    OpenBook CurrentBook() const;
+    void Reopen(const OpenBook& book);
     void NewPhonebook();
     void OpenPhonebook();
     void SavePhonebookAs();
-    void ReopenCurrent();
+    bool ConfirmReplaceWithNewBook(const std::wstring& path);
 
     // entry and group commands (PhoneBookEntryCommands.cpp)
     void Properties();

@@ -6,6 +6,7 @@
 #include "resources/MainDialogRes.h"
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
+#include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"
 
 namespace {
@@ -28,11 +29,41 @@ std::wstring SystemMessage(DWORD error) {
 }
 }  // namespace
 
-void CPhoneBookDlg::ReopenCurrent() {
-    model_->store().setUseWide(true);
-    model_->store().setCurrentFormat(true);
-    model_->store().Open(currentPath_, 0, false);
-    model_->Reload(true);
+CPhoneBookDlg::OpenBook CPhoneBookDlg::CurrentBook() const {
+    OpenBook book;
+    book.path = currentPath_;
+    book.readOnly = IsReadOnly();
+    book.locationKind = locationKind_;
+    book.editable = editable_;
+    return book;
+}
+
+void CPhoneBookDlg::Reopen(const OpenBook& book) {
+    PhonebookDB& store = model_->store();
+    currentPath_ = book.path;
+    locationKind_ = book.locationKind;
+    editable_ = book.editable;
+    if (!book.path.empty()) {
+        store.setUseWide(true);
+        store.setCurrentFormat(true);
+        // With the read-only wish it had: a shared or write-protected book
+        // never comes back writable.
+        if (store.Open(book.path, 0, book.readOnly)) {
+            model_->Reload(true);
+        } else {
+            // Gone meanwhile (the store said so): nothing is open.
+            currentPath_.clear();
+            locationKind_ = 0;
+        }
+    }
+    if (currentPath_.empty()) {
+        // Nothing open: nothing to add entries or groups to.
+        ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_NEW_ENTRY), FALSE);
+        ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_NEW_GROUP), FALSE);
+    } else {
+        EnableNewButtons();
+    }
+    UpdateTitle();
 }
 
 bool CPhoneBookDlg::OpenPhonebookFile(const std::wstring& path) {
@@ -41,6 +72,7 @@ bool CPhoneBookDlg::OpenPhonebookFile(const std::wstring& path) {
     bool success = true;
     if (!path.empty()) {
         PhonebookDB& store = model_->store();
+        const OpenBook previous = CurrentBook();
         model_->CloseBook();
         store.setUseWide(true);
         store.setCurrentFormat(true);
@@ -64,32 +96,42 @@ bool CPhoneBookDlg::OpenPhonebookFile(const std::wstring& path) {
             currentPath_ = pathToShow;
             SetLocationFromPath();
             EnableNewButtons();
-        } else if (!currentPath_.empty()) {
+        } else {
             // The file asked for did not open (the store said why), or its
             // conversion failed (the conversion said why): the phonebook that
-            // was open before comes back.
-            ReopenCurrent();
+            // was open before comes back as it was.
+            Reopen(previous);
         }
     }
     UpdateTitle();
     return success;
 }
 
+bool CPhoneBookDlg::ConfirmReplaceWithNewBook(const std::wstring& path) {
+    ui::Beep(MB_ICONWARNING);
+    return ui::ShowMessageBox(hwnd_, cvn::FormatText(app::Text(txt::ReplaceWithNewPhonebook), {path}),
+                              app::Text(txt::NewPhonebookTitle),
+                              MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | app::MessageBoxReading()) == IDYES;
+}
+
 void CPhoneBookDlg::NewPhonebook() {
     if (!CanCreatePhonebook() || !model_) return;
     auto dialog = file_selection::NewPhonebook(hwnd_);
     DWORD error = 0;
-    if (dialog->Show(&error)) {
-        model_->CloseBook();
-        if (model_->store().Create(dialog->GetPath())) {
-            currentPath_ = dialog->GetPath();
-            model_->setSearchText(L"");
-            model_->store().SetSearchText(L"");
-        } else if (!currentPath_.empty()) {
-            ReopenCurrent();
-        }
+    // Cancelled: nothing has changed, the search box and the list included.
+    if (!dialog->Show(&error)) return;
+    const std::wstring path = dialog->GetPath();
+    // The selection dialog lets the user pick an existing file, the open
+    // book among them: it is replaced only on a clear yes.
+    if (FileExistsAt(path) && !ConfirmReplaceWithNewBook(path)) return;
+    const OpenBook previous = CurrentBook();
+    model_->CloseBook();
+    if (!model_->store().Create(path)) {
+        Reopen(previous);
+        return;
     }
-    ResetControlTexts();
+    currentPath_ = path;
+    ResetControlTexts();  // an empty search over the new, empty book
     UpdateTitle();
     locationKind_ = 1;
     editable_ = !IsReadOnly();
@@ -118,16 +160,19 @@ void CPhoneBookDlg::SavePhonebookAs() {
     auto dialog = file_selection::SavePhonebookAs(hwnd_, pattern, extension);
     DWORD error = 0;
     if (!dialog->Show(&error)) return;
+    const OpenBook previous = CurrentBook();
     model_->CloseBook();
     std::wstring chosen = dialog->GetPath();
     if (::CopyFileW(currentPath_.c_str(), chosen.c_str(), FALSE)) {
-        currentPath_ = chosen;
-        ReopenCurrent();
-        UpdateTitle();
+        // The copy is the user's own file: it opens for writing.
+        OpenBook copy = previous;
+        copy.path = chosen;
+        copy.readOnly = false;
+        Reopen(copy);
         return;
     }
     DWORD failure = ::GetLastError();
     ui::Beep(MB_ICONEXCLAMATION);
     ui::ShowMessageBox(hwnd_, SystemMessage(failure), L"", MB_ICONEXCLAMATION | app::MessageBoxReading());
-    ReopenCurrent();
+    Reopen(previous);
 }

@@ -4,11 +4,15 @@
 
 #include <shlobj.h>
 
+#include <functional>
+
 #include "resources/ConvertPhonebookRes.h"
+#include "resources/EntryDialogRes.h"
 #include "resources/MainDialogRes.h"
 #include "resources/ResultDialogRes.h"
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
+#include "shell/util/TextFormat.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
@@ -137,27 +141,126 @@ TEST_F(FileCommands, AnOldBookIsConvertedWhenTheUserSaysYes) {
     EXPECT_EQ(driver.pending(), 0u);
 }
 
-TEST_F(FileCommands, NewPhonebookCancelledStillResetsTheSearchBox) {
+TEST_F(FileCommands, NewPhonebookReplacesAnExistingFileOnlyOnAClearYes) {
     std::wstring first = MakeBook(L"first.cpb2", L"cpb2", kSmallBook);
+    std::wstring other = MakeBook(L"other.cpb2", L"cpb2", {"entry;Zoe;099;;;;"});
+    const auto firstBefore = ToolDump(first);
+    const auto otherBefore = ToolDump(other);
     ASSERT_NE(Start(Book(first)), nullptr);
     ::SetWindowTextW(Item(IDC_MAIN_SEARCH), L"an");
     Pump();
-    EXPECT_EQ(Rows(), std::vector<std::wstring>{L"Anna"});
-    seams.ChooseFile(L"");  // cancelled
+    ASSERT_EQ(Rows(), std::vector<std::wstring>{L"Anna"});
+    auto asItWas = [&] {
+        EXPECT_EQ(Window()->currentPath(), first);
+        EXPECT_EQ(ts::TextOf(Item(IDC_MAIN_SEARCH)), L"an");
+        EXPECT_EQ(Rows(), std::vector<std::wstring>{L"Anna"});  // the box and the list agree
+        EXPECT_EQ(ts::TextOf(Main()), app::Text(txt::CaptionWritable));
+        EXPECT_TRUE(Enabled(IDC_MAIN_NEW_ENTRY));
+    };
+
+    // Cancelled: nothing changes, the search included.
+    seams.ChooseFile(L"");
     Key('N', true);
     ASSERT_EQ(seams.fileDialogs.size(), 1u);
     EXPECT_EQ(seams.fileDialogs[0].title, app::Text(txt::NewPhonebookTitle));
-    EXPECT_EQ(ts::TextOf(Item(IDC_MAIN_SEARCH)), L"");
-    EXPECT_EQ(Window()->currentPath(), first);
+    EXPECT_TRUE(seams.boxes.empty());
+    asItWas();
 
+    // An existing file, the open book itself among them: No keeps everything.
+    for (const std::wstring& existing : {first, other}) {
+        SCOPED_TRACE(ts::Narrow(existing));
+        seams.boxes.clear();
+        seams.ChooseFile(existing).Answer(IDNO);
+        Key('N', true);
+        ASSERT_EQ(seams.boxes.size(), 1u);
+        EXPECT_EQ(seams.boxes[0].text, cvn::FormatText(app::Text(txt::ReplaceWithNewPhonebook), {existing}));
+        EXPECT_EQ(seams.boxes[0].caption, app::Text(txt::NewPhonebookTitle));
+        EXPECT_EQ(seams.boxes[0].flags & (MB_TYPEMASK | MB_DEFMASK), static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2));
+        EXPECT_EQ(seams.boxes[0].owner, Main());
+        asItWas();
+    }
+    EXPECT_EQ(ToolDump(first), firstBefore);
+    EXPECT_EQ(ToolDump(other), otherBefore);
+
+    // Yes: the user asked for an empty book in its place; the search is new too.
+    seams.boxes.clear();
+    seams.ChooseFile(other).Answer(IDYES);
+    Key('N', true);
+    EXPECT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(Window()->currentPath(), other);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(ts::TextOf(Item(IDC_MAIN_SEARCH)), L"");
+    EXPECT_TRUE(ToolList(other).empty());
+    EXPECT_EQ(ToolDump(first), firstBefore);
+
+    // A new name needs no question.
+    seams.boxes.clear();
     std::wstring created = folder.File(L"created.cpb2");
     seams.ChooseFile(created);
     Key('N', true);
+    EXPECT_TRUE(seams.boxes.empty());
     EXPECT_EQ(Window()->currentPath(), created);
-    EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(ts::TextOf(Main()), app::Text(txt::CaptionWritable));
     EXPECT_TRUE(Enabled(IDC_MAIN_NEW_ENTRY));
     EXPECT_TRUE(ToolList(created).empty());
+}
+
+TEST_F(FileCommands, ABookThatComesBackAfterAFailureComesBackAsItWas) {
+    std::wstring shared = MakeBook(L"shared.cpb2", L"cpb2", kSmallBook);
+    std::wstring junk = folder.File(L"junk.cpb2");
+    HANDLE f = ::CreateFileW(junk.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ::WriteFile(f, "not a phonebook", 15, nullptr, nullptr);
+    ::CloseHandle(f);
+    const auto before = ToolDump(shared);
+    ASSERT_NE(Start(Book(shared) + L" -^ \"1\""), nullptr);
+
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+    } cases[] = {
+        {"a dropped file that does not open",
+         [&] {
+             driver.Then([](HWND result) { ts::PressButton(result, IDC_RESULT_BUTTON); });
+             Drop({junk});
+         }},
+        {"a file opened by key that does not open",
+         [&] {
+             seams.ChooseFile(junk);
+             driver.Then([](HWND result) { ts::PressButton(result, IDC_RESULT_BUTTON); });
+             Key('O', true);
+         }},
+        {"a copy that cannot be made",
+         [&] {
+             seams.ChooseFile(folder.File(L"no such folder\\copy.cpb2"));
+             Key('S', true);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fail();
+        EXPECT_EQ(driver.pending(), 0u);
+        EXPECT_EQ(Window()->currentPath(), shared);
+        EXPECT_TRUE(Window()->model()->store().readOnly());
+        EXPECT_EQ(ts::TextOf(Main()), app::Text(txt::CaptionReadOnly));
+        EXPECT_EQ(Window()->locationKind(), 2);
+        EXPECT_FALSE(Enabled(IDC_MAIN_NEW_ENTRY));
+        EXPECT_EQ(Rows().size(), 4u);
+        // New entry by key (its button is off): the shared book takes nothing.
+        driver.Then([&c](HWND entry) {
+            ts::TypeInto(entry, IDC_ENTRY_NAME, std::wstring(c.name, c.name + 12));
+            ts::TypeInto(entry, IDC_ENTRY_FAX, L"666");
+            ts::ClickNow(entry, IDOK);
+            if (::IsWindow(entry)) ts::PressButton(entry, IDCANCEL);
+        });
+        Key('R', true);
+        EXPECT_EQ(driver.pending(), 0u);
+        // The copy button of a read-only book is still there after a selection.
+        ListView_SetItemState(ListWindow(), -1, 0, LVIS_SELECTED);
+        ListView_SetItemState(ListWindow(), RowOf(L"Anna"), LVIS_SELECTED, LVIS_SELECTED);
+        Pump();
+        EXPECT_NE(Item(IDC_MAIN_COPY_PERSONAL), nullptr);
+    }
+    EXPECT_EQ(ToolDump(shared), before);
 }
 
 TEST_F(FileCommands, SaveAsCopiesOrSaysWhyNotAndKeepsTheBookOpen) {

@@ -85,7 +85,8 @@ TEST(TextLibraries, FormatTextsTakeTheirArgumentsInOrder) {
         {txt::PhonebookFull, "u"},       {txt::ConfirmDeleteMany, "d"},  {txt::ConfirmDeleteGroup, "s"},
         {txt::ConfirmDeleteEntry, "ss"}, {txt::Copyright, "s"},          {txt::EmailQuestion, "s"},
         {txt::ImportNotImported, "uu"},  {txt::ImportInvalid, "uu"},     {txt::ImportInvalidAndDuplicates, "uu"},
-        {txt::ImportDuplicates, "uu"},   {txt::ImportOverLimit, "uu"},
+        {txt::ImportDuplicates, "uu"},   {txt::ImportOverLimit, "uu"},   {txt::ReplaceWithNewPhonebook, "s"},
+        {txt::GroupNotRenamed, "s"},     {txt::GroupMembersNotSaved, "s"},
     };
     for (const wchar_t* language : kLanguages) {
         cvn::ResourceLoader loader;
