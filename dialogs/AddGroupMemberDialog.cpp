@@ -25,6 +25,8 @@ INT_PTR CAddGroupMemberDlg::Run(HWND owner) {
         model_->setPrimaryList(savedPrimary_);
         model_->setSecondaryList(savedSecondary_);
         model_->setPrimaryListCurrent(savedPrimaryCurrent_);
+        model_->setSearchText(savedSearch_);
+        model_->store().SetSearchText(savedSearch_);
     }
     return result;
 }
@@ -106,6 +108,9 @@ void CAddGroupMemberDlg::OnInitDialog() {
     savedPrimary_ = model_->primaryList();
     savedSecondary_ = model_->secondaryList();
     savedPrimaryCurrent_ = model_->primaryListCurrent();
+    savedSearch_ = model_->searchText();
+    // The entries list shows what this dialog's own box says: nothing typed yet.
+    model_->setSearchText(cvn::GetWindowTextString(search));
 
     entries_ = std::make_unique<ListViewUIControl>(IDC_ADD_ENTRIES);
     entries_->Attach(hwnd_);

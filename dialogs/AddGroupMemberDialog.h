@@ -4,6 +4,7 @@
 // back to the group dialog; nothing is written to the phonebook here.
 #include <windows.h>
 #include <memory>
+#include <string>
 
 #include "controls/BitmapButton.h"
 #include "controls/DialogBase.h"
@@ -45,4 +46,6 @@ private:
     ListViewUIControl* savedPrimary_ = nullptr;
     ListViewUIControl* savedSecondary_ = nullptr;
     bool savedPrimaryCurrent_ = true;
+    // The main window's search: this dialog's box filters only its own list.
+    std::wstring savedSearch_;
 };

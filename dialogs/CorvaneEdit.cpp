@@ -56,6 +56,12 @@ void CorvaneEdit::Detach() {
     savedProc_ = nullptr;
 }
 
+void CorvaneEdit::CleanUserText() {
+    // The edit's modified flag is set by typing and pasting only; setting the
+    // text from the program clears it.
+    if (edit_ && ::SendMessageW(edit_, EM_GETMODIFY, 0, 0)) RemoveRefusedCharacters();
+}
+
 void CorvaneEdit::RemoveRefusedCharacters() {
     std::wstring text = cvn::GetWindowTextString(edit_);
     std::wstring kept;
@@ -64,6 +70,7 @@ void CorvaneEdit::RemoveRefusedCharacters() {
         if (IsCharAllowed(c)) kept.push_back(c);
     if (kept.size() == text.size()) return;
     ::SetWindowTextW(edit_, kept.c_str());  // the dialog hears EN_CHANGE
+    ::SendMessageW(edit_, EM_SETMODIFY, TRUE, 0);  // still the user's text
     ui::Beep(0xFFFFFFFF);
 }
 
@@ -76,7 +83,7 @@ LRESULT CALLBACK CorvaneEdit::FilterProc(HWND hwnd, UINT message, WPARAM wParam,
         ui::Beep(0xFFFFFFFF);
         return 1;
     }
-    if (message == WM_KILLFOCUS) self->RemoveRefusedCharacters();
+    if (message == WM_KILLFOCUS) self->CleanUserText();
     if (message == WM_NCDESTROY) {
         // The edit goes: it keeps no pointer to us, we keep no procedure of it.
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved));

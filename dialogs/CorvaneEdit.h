@@ -1,7 +1,9 @@
 #pragma once
 // Restricts what can be typed into one edit of a dialog: refused characters
 // are dropped with a beep as they are typed, and removed (with one beep)
-// when the edit loses the focus, which cleans pasted text too.
+// when the edit loses the focus, which cleans pasted text too. Only text the
+// user typed or pasted is cleaned: what the program put there (a stored
+// record) stays as it is until the user edits it.
 #include <windows.h>
 #include <string>
 
@@ -25,6 +27,9 @@ public:
     virtual bool IsCharAllowed(wchar_t code) const;
     // Gives the edit its own procedure back.
     void Detach();
+    // The cleaning of a lost focus, for a dialog that ends without one (OK by
+    // Enter): removes refused characters when the user changed the text.
+    void CleanUserText();
 
 private:
     static LRESULT CALLBACK FilterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -183,13 +183,31 @@ void CPhonebookEntryDlg::UpdateOkButton(bool restorePlaceholders) {
     }
 }
 
+bool CPhonebookEntryDlg::UserChanged(int id) const {
+    // Set by typing and pasting; cleared whenever the program sets the text.
+    return ::SendDlgItemMessageW(hwnd_, id, EM_GETMODIFY, 0, 0) != 0;
+}
+
 void CPhonebookEntryDlg::NormalizeMailbox() {
+    // A stored mailbox ("007", or one the fax client wrote otherwise) stays
+    // as it is until the user edits it.
+    if (!UserChanged(IDC_ENTRY_MAILBOX)) return;
     std::wstring text = FieldText(IDC_ENTRY_MAILBOX);
     if (text.empty()) return;
     int value = _wtoi(text.c_str());
     if (value <= 0) value = 1;
     if (value > 999) value = 999;
     ::SetDlgItemTextW(hwnd_, IDC_ENTRY_MAILBOX, std::to_wstring(value).c_str());
+    ::SendDlgItemMessageW(hwnd_, IDC_ENTRY_MAILBOX, EM_SETMODIFY, TRUE, 0);
+}
+
+void CPhonebookEntryDlg::CleanChangedFields() {
+    if (viewOnly_) return;
+    for (CorvaneEdit* filter : {&nameFilter_, &faxFilter_, &organizationFilter_, &phoneFilter_, &emailFilter_,
+                                &mailboxFilter_}) {
+        filter->CleanUserText();
+    }
+    NormalizeMailbox();
 }
 
 bool CPhonebookEntryDlg::Validate() {
@@ -201,8 +219,9 @@ bool CPhonebookEntryDlg::Validate() {
     };
     if (IsMissing(FieldText(IDC_ENTRY_NAME))) return missing(txt::MissingName, IDC_ENTRY_NAME);
     if (IsMissing(FieldText(IDC_ENTRY_FAX))) return missing(txt::MissingFax, IDC_ENTRY_FAX);
+    // Only an address the user typed is questioned: a stored one is theirs already.
     std::wstring email = FieldText(IDC_ENTRY_EMAIL);
-    if (!email.empty() && !CorvaneUtilities::IsEmailAddressValid(email)) {
+    if (!email.empty() && UserChanged(IDC_ENTRY_EMAIL) && !CorvaneUtilities::IsEmailAddressValid(email)) {
         ui::Beep(MB_ICONEXCLAMATION);
         int answer = ui::ShowMessageBox(nullptr, cvn::FormatText(app::Text(txt::EmailQuestion), {email}),
                                         app::Text(txt::EmailQuestionTitle),
@@ -241,11 +260,18 @@ bool CPhonebookEntryDlg::Save() {
 }
 
 void CPhonebookEntryDlg::OnOK() {
+    // Enter ends the editing as Tab does: the changed fields are cleaned first.
+    CleanChangedFields();
     HWND box = ::GetDlgItem(hwnd_, IDC_ENTRY_ADD_TO_PROFILE);
     if (::IsWindowVisible(box) && ::IsDlgButtonChecked(hwnd_, IDC_ENTRY_ADD_TO_PROFILE) == BST_CHECKED) {
         AddToProfilePhonebook();
     }
     if (viewOnly_) {
+        ::EndDialog(hwnd_, 1);
+        return;
+    }
+    // Nothing changed: nothing is written, nothing is asked.
+    if (!newEntry_ && model_ && !HasChanges(model_->GetSelectedIndex())) {
         ::EndDialog(hwnd_, 1);
         return;
     }
@@ -273,6 +299,7 @@ void CPhonebookEntryDlg::Step(int direction) {
     if (!model_) return;
     int start = model_->GetSelectedIndex();
     if (start == -1) return;
+    CleanChangedFields();
     if (!viewOnly_ && HasChanges(start) && !Save()) {
         ::SetFocus(::GetDlgItem(hwnd_, IDC_ENTRY_NAME));
         return;

@@ -35,6 +35,10 @@ private:
     void OnCommand(WORD id, WORD code);
     void UpdateOkButton(bool restorePlaceholders);
     void NormalizeMailbox();
+    // What a lost focus does to the fields the user changed, for OK and the
+    // step buttons, which end the editing without one.
+    void CleanChangedFields();
+    bool UserChanged(int id) const;
     bool Validate();
     bool HasChanges(int row);
     bool Save();

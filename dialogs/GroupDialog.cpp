@@ -1,17 +1,20 @@
 #include "dialogs/GroupDialog.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "controls/ButtonTooltip.h"
 #include "dialogs/AddGroupMemberDialog.h"
 #include "dialogs/EntryDialog.h"
 #include "model/Phonebook.h"
+#include "model/RowData.h"
 #include "resources/BitmapRes.h"
 #include "resources/GroupDialogRes.h"
 #include "shell/AppState.h"
 #include "shell/Help.h"
 #include "shell/TextIds.h"
 #include "shell/util/CorvaneString.h"
+#include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"
 
 CPhonebookGroupDlg::CPhonebookGroupDlg(uint16_t groupId) : groupId_(groupId), rightToLeft_(app::RightToLeft()) {}
@@ -148,13 +151,22 @@ void CPhonebookGroupDlg::FillMembers() {
         }
         return;
     }
-    ::SetDlgItemTextW(hwnd_, IDC_GROUP_NAME, model_->GetName(model_->GetSelectedIndex()).c_str());
     model_->itemCache().clear();
     StoreRecord* group = model_->store().CurrentRecord();
+    storedName_ = group ? group->Name() : model_->GetName(model_->GetSelectedIndex());
+    ::SetDlgItemTextW(hwnd_, IDC_GROUP_NAME, storedName_.c_str());
     if (group && group->memberCount() > 0) {
         model_->store().ListGroupMembers(model_->itemCache());
         model_->RefillList(false);
     }
+    storedMembers_ = ListedIds();
+}
+
+std::vector<uint16_t> CPhonebookGroupDlg::ListedIds() const {
+    std::vector<uint16_t> ids;
+    for (int row = 0, n = memberList_->GetItemCount(); row < n; ++row)
+        ids.push_back(row_data::Id(memberList_->GetItemData(row)));
+    return ids;
 }
 
 void CPhonebookGroupDlg::Update(int subjectId) {
@@ -210,6 +222,7 @@ void CPhonebookGroupDlg::OnCancel() {
 }
 
 void CPhonebookGroupDlg::OnOK() {
+    nameFilter_.CleanUserText();  // Enter ends the editing as Tab does
     std::wstring name = NameText();
     // The placeholder counts as no name.
     if (name.empty() || cvn::EqualsNoCase(name, placeholder_)) {
@@ -227,26 +240,52 @@ void CPhonebookGroupDlg::OnOK() {
             ::SetFocus(::GetDlgItem(hwnd_, IDC_GROUP_NAME));
             return;
         }
-    } else {
+        // From here on the group exists: a second OK must not add it again.
+        newGroup_ = false;
+        storedName_ = store.CurrentRecord()->Name();
+        storedMembers_.clear();
+    } else if (name != storedName_) {
+        // The name is written only when the user changed it.
         if (!store.RenameGroup(name)) {
             ::SetFocus(::GetDlgItem(hwnd_, IDC_GROUP_NAME));
             return;
         }
-        StoreRecord* group = store.CurrentRecord();
-        if (group && group->memberCount() > 0) {
-            size_t count = std::min<size_t>(group->memberCount(), group->memberRoom());
-            std::vector<uint16_t> members(group->members(), group->members() + count);
-            for (uint16_t id : members) {
-                if (!model_->ListContainsId(id, *memberList_)) {
-                    int32_t result = 0;
-                    store.CallRemoveFromGroup(groupId_, id, result);
-                }
-            }
+        storedName_ = store.CurrentRecord()->Name();
+    }
+    if (SaveMemberChanges()) ::EndDialog(hwnd_, 1);
+}
+
+bool CPhonebookGroupDlg::SaveMemberChanges() {
+    PhonebookDB& store = model_->store();
+    const std::vector<uint16_t> listed = ListedIds();
+    auto contains = [](const std::vector<uint16_t>& ids, uint16_t id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    bool refused = false;
+    std::vector<uint16_t> stored;
+    for (uint16_t id : storedMembers_) {
+        if (contains(listed, id)) {
+            stored.push_back(id);
+            continue;
+        }
+        int32_t result = -1;
+        store.CallRemoveFromGroup(groupId_, id, result);
+        if (result != kResultOk) {
+            refused = true;
+            stored.push_back(id);
         }
     }
-    for (int row = 0; row < memberList_->GetItemCount(); ++row) {
-        int32_t result = 0;
-        store.CallAddToGroup(groupId_, static_cast<uint16_t>(memberList_->GetItemData(row)), result);
+    for (uint16_t id : listed) {
+        if (contains(stored, id)) continue;
+        int32_t result = -1;
+        store.CallAddToGroup(groupId_, id, result);
+        if (result == kResultOk) stored.push_back(id);
+        else refused = true;
     }
-    ::EndDialog(hwnd_, 1);
+    storedMembers_ = stored;
+    if (!refused) return true;
+    ui::Beep(MB_ICONEXCLAMATION);
+    ui::ShowMessageBox(hwnd_, cvn::FormatText(app::Text(txt::GroupMembersNotSaved), {storedName_}),
+                       app::Text(txt::GroupProperties), MB_ICONEXCLAMATION | app::MessageBoxReading());
+    return false;
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/BitmapButton.h"
 #include "controls/DialogBase.h"
@@ -44,6 +45,10 @@ private:
     void ShowMember();
     void AddMembers();
     std::wstring NameText() const;
+    std::vector<uint16_t> ListedIds() const;
+    // Writes the members the user added and removed; false when the
+    // phonebook refused some of it (the user was told).
+    bool SaveMemberChanges();
 
     CorvaneEdit nameFilter_;
     CPhonebook* model_ = nullptr;
@@ -54,4 +59,9 @@ private:
     bool rightToLeft_;
     BitmapButton add_, remove_, help_;
     std::wstring placeholder_;
+    // What the phonebook holds as far as this dialog knows: the stored name,
+    // and the members it listed (members it could not list are not here, and
+    // are never touched). OK writes only the differences.
+    std::wstring storedName_;
+    std::vector<uint16_t> storedMembers_;
 };

@@ -66,21 +66,25 @@ bool PhonebookDB::AddGroup(std::wstring& name, uint16_t* newId, bool showMessage
 }
 
 bool PhonebookDB::RenameGroup(const std::wstring& newName) {
-    if (newName.empty() || !BindLibrary() || (useWide_ ? !wideTable_ : !ansiTable_)) return true;
-    if (!CurrentRecord()) AllocateCurrentRecord();
-    StoreRecord& current = *CurrentRecord();
+    if (newName.empty()) return true;
     std::wstring bare = WithoutBrackets(newName);
-    current.SetName(bare);
-    int32_t result = 0;
-    if (useWide_) wideTable_->ModifyEntry(&wideHandle_, static_cast<uint16_t>(current.id()), &current.w(), &result);
-    else ansiTable_->ModifyEntry(&ansiHandle_, static_cast<uint16_t>(current.id()), &current.a(), &result);
-    if (result == kResultDuplicate) {
-        ui::Beep(MB_ICONWARNING);
-        ui::ShowMessageBox(owner_, cvn::FormatText(app::Text(txt::DuplicateGroup), {bare}),
-                           app::Text(txt::DuplicateGroupTitle), MB_ICONWARNING | app::MessageBoxReading());
-        return false;
+    int32_t result = -1;
+    if (BindLibrary() && (useWide_ ? wideTable_ != nullptr : ansiTable_ != nullptr)) {
+        if (!CurrentRecord()) AllocateCurrentRecord();
+        StoreRecord& current = *CurrentRecord();
+        current.SetName(bare);
+        result = 0;
+        if (useWide_) wideTable_->ModifyEntry(&wideHandle_, static_cast<uint16_t>(current.id()), &current.w(), &result);
+        else ansiTable_->ModifyEntry(&ansiHandle_, static_cast<uint16_t>(current.id()), &current.a(), &result);
     }
-    return true;
+    if (result == kResultOk) return true;
+    // A refusal for any reason is said: the old name stays in the file.
+    bool duplicate = result == kResultDuplicate;
+    ui::Beep(MB_ICONWARNING);
+    ui::ShowMessageBox(owner_, cvn::FormatText(app::Text(duplicate ? txt::DuplicateGroup : txt::GroupNotRenamed), {bare}),
+                       app::Text(duplicate ? txt::DuplicateGroupTitle : txt::GroupProperties),
+                       MB_ICONWARNING | app::MessageBoxReading());
+    return false;
 }
 
 bool PhonebookDB::AddToGroup(uint16_t groupId, const std::wstring& name, const std::wstring& fax) {

@@ -67,18 +67,19 @@ TEST_F(FilteringEdit, ControlKeysAndPasting) {
     EXPECT_EQ(seams.beeps.size(), 1u);
 }
 
-TEST_F(FilteringEdit, LeavingTheFieldCleansPastedTextWithOneBeep) {
+TEST_F(FilteringEdit, LeavingTheFieldCleansWhatTheUserPutThereWithOneBeep) {
     CorvaneEdit filter;
     ASSERT_TRUE(filter.Attach(IDC_TEST_EDIT, window.hwnd(), nullptr));
     filter.SetCharacters(L"|[]", false);
     ts::BringToFront(window.hwnd());
     ::SetFocus(Edit());
     Reset();
-    ::SetWindowTextW(Edit(), L"ab|c");  // as a paste through the context menu puts it there
+    ts::PasteInto(Edit(), L"ab|c");  // through the context menu: no typed characters
     ::SetFocus(window.Item(IDC_TEST_OTHER_EDIT));
     ts::PumpMessages(20);
     EXPECT_EQ(ts::TextOf(Edit()), L"abc");
     EXPECT_EQ(seams.beeps.size(), 1u);
+    EXPECT_TRUE(::SendMessageW(Edit(), EM_GETMODIFY, 0, 0));  // still the user's text
     // Nothing to clean: no change, no beep.
     ::SetFocus(Edit());
     seams.beeps.clear();
@@ -89,14 +90,47 @@ TEST_F(FilteringEdit, LeavingTheFieldCleansPastedTextWithOneBeep) {
     EXPECT_FALSE(filter.Attach(4242, window.hwnd(), nullptr));
 }
 
-TEST_F(FilteringEdit, DetachAfterTheEditIsGoneHarmsNothing) {
-    auto other = std::make_unique<ts::TestWindow>(IDD_TEST_EDITS);
+TEST_F(FilteringEdit, TextThatTheProgramPutThereStaysUntilTheUserEditsIt) {
     CorvaneEdit filter;
-    ASSERT_TRUE(filter.Attach(IDC_TEST_EDIT, other->hwnd(), L"0-9"));
-    other.reset();
+    ASSERT_TRUE(filter.Attach(IDC_TEST_EDIT, window.hwnd(), L"0-9 "));
+    ts::BringToFront(window.hwnd());
+    Reset();
+    ::SetWindowTextW(Edit(), L"0711/123 x9");  // a stored phone number, as loaded
+    for (int pass = 0; pass < 2; ++pass) {  // tabbing through, twice
+        ::SetFocus(Edit());
+        ::SetFocus(window.Item(IDC_TEST_OTHER_EDIT));
+        ts::PumpMessages(20);
+    }
+    filter.CleanUserText();  // and OK
+    EXPECT_EQ(ts::TextOf(Edit()), L"0711/123 x9");
+    EXPECT_TRUE(seams.beeps.empty());
+    // Once the user types into it, the field is cleaned like any other.
+    ::SetFocus(Edit());
+    ::SendMessageW(Edit(), EM_SETSEL, 11, 11);  // at the end
+    ts::PostChars(Edit(), L"9");
+    filter.CleanUserText();
+    EXPECT_EQ(ts::TextOf(Edit()), L"0711123 99");
+    EXPECT_EQ(seams.beeps.size(), 1u);
+}
+
+TEST_F(FilteringEdit, DetachGivesTheEditItsOwnProcedureBack) {
+    CorvaneEdit filter;
+    ASSERT_TRUE(filter.Attach(IDC_TEST_EDIT, window.hwnd(), L"0-9"));
+    Reset();
+    ts::PostChars(Edit(), L"x1");
+    EXPECT_EQ(ts::TextOf(Edit()), L"1");
     filter.Detach();
-    ts::PostChars(Edit(), L"x");  // the test window's own edit is unfiltered
-    EXPECT_EQ(ts::TextOf(Edit()), L"x");
+    ts::PostChars(Edit(), L"x");
+    EXPECT_EQ(ts::TextOf(Edit()), L"1x");
+    EXPECT_EQ(::GetWindowLongPtrW(Edit(), GWLP_USERDATA), 0);
+
+    // An edit that is gone before the filter is detached: nothing is touched.
+    auto other = std::make_unique<ts::TestWindow>(IDD_TEST_EDITS);
+    CorvaneEdit gone;
+    ASSERT_TRUE(gone.Attach(IDC_TEST_EDIT, other->hwnd(), L"0-9"));
+    other.reset();
+    gone.Detach();
+    gone.Detach();
 }
 
 }  // namespace

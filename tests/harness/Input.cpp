@@ -1,5 +1,6 @@
 #include "tests/harness/Input.h"
 
+#include <cstring>
 #include <vector>
 
 #include "tests/harness/Windows.h"
@@ -58,6 +59,22 @@ void TypeText(const std::wstring& text) {
 
 void PostChars(HWND hwnd, const std::wstring& text) {
     for (wchar_t c : text) ::PostMessageW(hwnd, WM_CHAR, c, 1);
+    PumpMessages(20);
+}
+
+void PasteInto(HWND edit, const std::wstring& text) {
+    if (::OpenClipboard(nullptr)) {
+        ::EmptyClipboard();
+        size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+        if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+            std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
+            ::GlobalUnlock(memory);
+            if (!::SetClipboardData(CF_UNICODETEXT, memory)) ::GlobalFree(memory);
+        }
+        ::CloseClipboard();
+    }
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    ::SendMessageW(edit, WM_PASTE, 0, 0);
     PumpMessages(20);
 }
 

@@ -17,6 +17,9 @@ void SendKey(WORD vk, bool ctrl = false, bool shift = false, bool alt = false);
 void TypeText(const std::wstring& text);
 // Posts WM_CHAR for each character to one window (an edit), as typing does.
 void PostChars(HWND hwnd, const std::wstring& text);
+// Replaces an edit's text by a paste from the clipboard, as the edit's
+// context menu and Shift+Insert do: the edit counts it as the user's change.
+void PasteInto(HWND edit, const std::wstring& text);
 // Moves the cursor to a screen point and clicks there.
 void ClickAt(POINT screen, bool doubleClick = false);
 void ClickWindowCenter(HWND hwnd);
