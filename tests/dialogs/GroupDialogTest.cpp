@@ -2,10 +2,14 @@
 // checked afterwards in the file with the storage tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "resources/GroupDialogRes.h"
 #include "resources/EntryDialogRes.h"
 #include "resources/MainDialogRes.h"
 #include "resources/ResultDialogRes.h"
+#include "store/PhonebookDB.h"
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
 #include "shell/util/TextFormat.h"
@@ -129,11 +133,16 @@ TEST_F(Groups, TheAddDialogSearchesAddsOnceAndHandsBackOnlyOnOk) {
     SelectRows({L"Anna"});
     driver.Then([&](HWND group) {
         EXPECT_EQ(Members(group), std::vector<std::wstring>{L"Anna"});
-        // Cancel: nothing changes.
+        // Cancel after adding: nothing changes.
         driver.Then([&](HWND add) {
+            HWND entries = ::GetDlgItem(add, IDC_ADD_ENTRIES);
+            SelectIn(entries, {ts::RowCount(entries) - 1});
+            ts::ClickNow(add, IDC_ADD_ADD);
+            EXPECT_EQ(ts::RowCount(::GetDlgItem(add, IDC_ADD_NEW_MEMBERS)), 2);
             ts::PressButton(add, IDCANCEL);
         });
         ts::ClickNow(group, IDC_GROUP_ADD);
+        EXPECT_EQ(driver.pending(), 0u);
         EXPECT_EQ(Members(group), std::vector<std::wstring>{L"Anna"});
         // OK: the lower list becomes the members.
         driver.Then([&](HWND add) {
@@ -214,6 +223,151 @@ TEST_F(Groups, CopyingFromAReadOnlyBookIntoThePersonalOne) {
     EXPECT_TRUE(Window()->model()->store().readOnly());
     EXPECT_EQ(Rows().size(), 4u);
     EXPECT_EQ(ToolList(personal), (std::vector<std::string>{"entry\tAnna\t030 1", "entry\tBert\t030 2"}));
+}
+
+const std::vector<std::string> kCrew = {
+    "entry;Anna;030 1;;;;", "entry;Bert;030 2;;;;", "entry;Dora;030 4;;;;",
+    "entry;Slash;030/5;;;;",  // a fax character outside the fax set
+    "group;Crew",           "member;Crew;Anna;030 1", "member;Crew;Bert;030 2", "member;Crew;Slash;030/5",
+    "group;Sales|North",    // a name the dialog would not let anyone type
+    "member;Sales|North;Anna;030 1",
+};
+
+TEST_F(Groups, OkWritesOnlyWhatTheUserChanged) {
+    std::wstring path = MakeBook(L"crew.cpb2", L"cpb2", kCrew);
+    const auto before = ToolDump(path);
+    ASSERT_NE(Start(Book(path)), nullptr);
+
+    // Opened, tabbed through and confirmed: the file stays as it was.
+    for (const wchar_t* group : {L"[Crew]", L"[Sales|North]"}) {
+        SCOPED_TRACE(ts::Narrow(group));
+        SelectRows({group});
+        driver.Then([&](HWND d) {
+            for (int i = 0; i < 4; ++i) ::SendMessageW(d, WM_NEXTDLGCTL, 0, FALSE);
+            ts::ClickNow(d, IDOK);
+        });
+        Key('E', true);
+        EXPECT_EQ(driver.pending(), 0u);
+        EXPECT_EQ(ToolDump(path), before);
+    }
+
+    // One member removed and one added: those two change, nothing else.
+    SelectRows({L"[Crew]"});
+    driver.Then([&](HWND d) {
+        HWND list = ::GetDlgItem(d, IDC_GROUP_MEMBERS);
+        auto names = Members(d);
+        SelectIn(list, {static_cast<int>(std::find(names.begin(), names.end(), L"Anna") - names.begin())});
+        ts::ClickNow(d, IDC_GROUP_REMOVE);
+        driver.Then([&](HWND add) {
+            HWND entries = ::GetDlgItem(add, IDC_ADD_ENTRIES);
+            auto all = ts::ColumnTexts(entries);
+            SelectIn(entries, {static_cast<int>(std::find(all.begin(), all.end(), L"Dora") - all.begin())});
+            ts::ClickNow(add, IDC_ADD_ADD);
+            ts::PressButton(add, IDOK);
+        });
+        ts::ClickNow(d, IDC_GROUP_ADD);
+        ts::ClickNow(d, IDOK);
+    });
+    Key('E', true);
+    EXPECT_EQ(driver.pending(), 0u);
+    auto expected = before;
+    for (auto& line : expected)
+        if (line.rfind("group\tCrew\t", 0) == 0) line.replace(line.find("members:"), std::string::npos, "members: Bert Dora Slash");
+    EXPECT_EQ(ToolDump(path), expected);
+
+    // Cancel after changes: nothing is written.
+    SelectRows({L"[Crew]"});
+    driver.Then([&](HWND d) {
+        ts::TypeInto(d, IDC_GROUP_NAME, L"Renamed");
+        SelectIn(::GetDlgItem(d, IDC_GROUP_MEMBERS), {0, 1});
+        ts::ClickNow(d, IDC_GROUP_REMOVE);
+        ts::PressButton(d, IDCANCEL);
+    });
+    Key('E', true);
+    EXPECT_EQ(ToolDump(path), expected);
+}
+
+TEST_F(Groups, AChangeTheFileRefusesKeepsTheDialogOpenAndSaysSo) {
+    ASSERT_NE(Start(L""), nullptr);
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> change;
+        UINT message;
+        const wchar_t* named;
+    } cases[] = {
+        {"a new name", [](HWND d) { ts::TypeInto(d, IDC_GROUP_NAME, L"Team"); }, txt::GroupNotRenamed, L"Team"},
+        {"a member removed",
+         [](HWND d) {
+             SelectIn(::GetDlgItem(d, IDC_GROUP_MEMBERS), {0});
+             ts::ClickNow(d, IDC_GROUP_REMOVE);
+         },
+         txt::GroupMembersNotSaved, L"Crew"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring path = MakeBook(L"gone" + std::to_wstring(n++) + L".cpb2", L"cpb2", kFive);
+        ASSERT_TRUE(Window()->OpenPhonebookFile(path));
+        const auto before = ToolDump(path);
+        seams.boxes.clear();
+        SelectRows({L"[Crew]"});
+        bool stayed = false;
+        driver.Then([&](HWND d) {
+            // Another program removes the group while its dialog is open.
+            PhonebookDB other;
+            other.IsLibraryPresent();
+            ASSERT_TRUE(other.Open(path, 0, false));
+            auto record = other.MakeRecord();
+            ASSERT_EQ(other.GetEntry(*record, L"Crew", L"", kIdByName), kResultOk);
+            ASSERT_EQ(other.RemoveEntry(static_cast<uint16_t>(record->id())), kResultOk);
+            other.Close();
+
+            c.change(d);
+            ts::ClickNow(d, IDOK);
+            stayed = ::IsWindow(d) && ::IsWindowVisible(d);
+            if (::IsWindow(d)) ts::PressButton(d, IDCANCEL);
+        });
+        Key('E', true);
+        EXPECT_EQ(driver.pending(), 0u);
+        EXPECT_TRUE(stayed);
+        ASSERT_EQ(seams.boxes.size(), 1u);
+        EXPECT_EQ(seams.boxes[0].text, cvn::FormatText(app::Text(c.message), {std::wstring(c.named)}));
+        auto expected = before;
+        expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                      [](const std::string& l) { return l.rfind("group\tCrew\t", 0) == 0; }),
+                       expected.end());
+        EXPECT_EQ(ToolDump(path), expected);  // nothing written in the group's place
+    }
+}
+
+TEST_F(Groups, EachSearchBoxFiltersOnlyItsOwnList) {
+    std::wstring path = MakeBook(L"search.cpb2", L"cpb2", kFive);
+    ASSERT_NE(Start(Book(path)), nullptr);
+    ::SetWindowTextW(Item(IDC_MAIN_SEARCH), L"e");
+    Pump();
+    const auto filtered = Rows();
+    ASSERT_LT(filtered.size(), 6u);
+    std::wstring box;
+    size_t entries = 0, found = 0;
+    driver.Then([&](HWND group) {
+        driver.Then([&](HWND add) {
+            box = ts::ItemText(add, IDC_ADD_SEARCH);
+            entries = ts::ColumnTexts(::GetDlgItem(add, IDC_ADD_ENTRIES)).size();
+            ::SetFocus(::GetDlgItem(add, IDC_ADD_SEARCH));
+            ts::PostChars(::GetDlgItem(add, IDC_ADD_SEARCH), L"d");
+            found = ts::ColumnTexts(::GetDlgItem(add, IDC_ADD_ENTRIES)).size();
+            ts::PressButton(add, IDCANCEL);
+        });
+        ts::ClickNow(group, IDC_GROUP_ADD);
+        ts::PressButton(group, IDCANCEL);
+    });
+    Key('G', true);
+    EXPECT_EQ(box, L"");
+    EXPECT_EQ(entries, 5u);  // the dialog's empty box: every entry
+    EXPECT_EQ(found, 1u);    // "d": Dora
+    // Back in the main window: its own text, and the rows it filters.
+    EXPECT_EQ(ts::TextOf(Item(IDC_MAIN_SEARCH)), L"e");
+    EXPECT_EQ(Rows(), filtered);
 }
 
 }  // namespace
