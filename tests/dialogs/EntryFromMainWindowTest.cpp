@@ -1,6 +1,8 @@
 // The entry dialog reached from the main window by its keys, writing the file.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "dialogs/ProfilePhonebook.h"
 #include "resources/EntryDialogRes.h"
 #include "resources/MainDialogRes.h"
@@ -82,6 +84,55 @@ TEST_F(EntryFromMainWindow, OnASharedLocationTheEntryCanGoToTheProfilePhonebookT
     ASSERT_EQ(inProfile.size(), 1u);
     EXPECT_EQ(inProfile[0], "entry\tBert\t030 2");
     ::DeleteFileW(profile.c_str());
+}
+
+TEST_F(EntryFromMainWindow, ConfirmingAnEntryChangesOnlyWhatTheUserChanged) {
+    // Stored as other programs wrote them: a phone with characters the field
+    // would not let anyone type, a mailbox with leading zeros, an address the
+    // editor's check would question.
+    std::wstring path = MakeBook(L"stored.cpb2", L"cpb2",
+                                 {"entry;Odd;030 9;Acme;0711/123 x9;info@acme;7", "entry;Bert;030 2;;;;"});
+    const auto before = ToolDump(path);
+    ASSERT_NE(Start(Book(path)), nullptr);
+    auto open = [&](std::function<void(HWND)> edit) {
+        ListView_SetItemState(ListWindow(), -1, 0, LVIS_SELECTED);
+        ListView_SetItemState(ListWindow(), RowOf(L"Odd"), LVIS_SELECTED, LVIS_SELECTED);
+        Pump();
+        driver.Then([edit](HWND d) {
+            for (int i = 0; i < 14; ++i) ::SendMessageW(d, WM_NEXTDLGCTL, 0, FALSE);  // Tab through, twice
+            edit(d);
+            ts::ClickNow(d, IDOK);
+        });
+        Key('E', true);
+        EXPECT_EQ(driver.pending(), 0u);
+    };
+
+    open([](HWND) {});
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_TRUE(seams.beeps.empty());
+    EXPECT_EQ(ToolDump(path), before);
+
+    open([](HWND d) { ts::TypeInto(d, IDC_ENTRY_ORGANIZATION, L"Acme GmbH"); });
+    EXPECT_TRUE(seams.boxes.empty());  // the stored address is not questioned
+    auto expected = before;
+    expected[0].replace(expected[0].find("\tAcme\t"), 6, "\tAcme GmbH\t");
+    EXPECT_EQ(ToolDump(path), expected);
+}
+
+TEST_F(EntryFromMainWindow, EnterEndsTheEditingAsTabDoes) {
+    std::wstring path = MakeBook(L"enter.cpb2", L"cpb2", {"entry;Bert;030 2;;;;"});
+    ASSERT_NE(Start(Book(path)), nullptr);
+    driver.Then([](HWND d) {
+        ts::TypeInto(d, IDC_ENTRY_NAME, L"Zed");
+        ::SetFocus(::GetDlgItem(d, IDC_ENTRY_FAX));
+        ts::PasteInto(::GetDlgItem(d, IDC_ENTRY_FAX), L"030 ext 5");
+        // OK from the keyboard: no focus change before it.
+        ts::ClickNow(d, IDOK);
+    });
+    Key('R', true);
+    EXPECT_EQ(driver.pending(), 0u);
+    EXPECT_EQ(ToolList(path), (std::vector<std::string>{"entry\tBert\t030 2", "entry\tZed\t030  5"}));
+    EXPECT_NE(RowOf(L"Zed"), -1);
 }
 
 }  // namespace
