@@ -6,10 +6,15 @@
 
 namespace {
 
-// The path up to and including its last dot, then "cpb2".
+// The source with its extension replaced by "cpb2", or with ".cpb2" added
+// when its file name has none. Only a dot in the file name starts an
+// extension: a dot in a folder name (C:\fax.books\faxbook) is part of the
+// folder, and the new book belongs beside the old one.
 std::wstring TargetPathOf(const std::wstring& source) {
-    size_t dot = source.rfind(L'.');
-    return (dot == std::wstring::npos ? std::wstring() : source.substr(0, dot + 1)) + L"cpb2";
+    const size_t nameStart = source.find_last_of(L"\\/:") + 1;  // npos + 1 == 0: no folder part
+    const size_t dot = source.rfind(L'.');
+    if (dot == std::wstring::npos || dot < nameStart) return source + L".cpb2";
+    return source.substr(0, dot + 1) + L"cpb2";
 }
 
 // The file at `path` (first match of a directory search), if any.

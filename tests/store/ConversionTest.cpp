@@ -103,9 +103,32 @@ TEST_F(Conversion, CopiesEveryEntryGroupAndMemberIntoTheNewFile) {
         EXPECT_EQ(check.entryLimit(), 2500);
         EXPECT_EQ(Contents(source).size(), kOldBook.size() - 3);
     }
-    EXPECT_EQ(ConversionTargetPath(LR"(C:\Books\old.cpb)"), LR"(C:\Books\old.cpb2)");
-    EXPECT_EQ(ConversionTargetPath(LR"(C:\Books\old.pb)"), LR"(C:\Books\old.cpb2)");
-    EXPECT_EQ(ConversionTargetPath(L"nodot"), L"cpb2");
+}
+
+TEST(ConversionTarget, LiesBesideTheOldBookWithTheNewExtension) {
+    const struct {
+        const wchar_t* source;
+        const wchar_t* target;
+    } cases[] = {
+        {LR"(C:\Books\old.cpb)", LR"(C:\Books\old.cpb2)"},
+        {LR"(C:\Books\old.pb)", LR"(C:\Books\old.cpb2)"},
+        {LR"(C:\Books\old.)", LR"(C:\Books\old.cpb2)"},
+        {LR"(C:\Books\old.pb.bak)", LR"(C:\Books\old.pb.cpb2)"},
+        // A dot in a folder's name is no extension.
+        {LR"(C:\Office\fax.books\faxbook)", LR"(C:\Office\fax.books\faxbook.cpb2)"},
+        {LR"(C:\Office\fax.books\old.pb)", LR"(C:\Office\fax.books\old.cpb2)"},
+        {L"C:/Office/fax.books/faxbook", L"C:/Office/fax.books/faxbook.cpb2"},
+        {L"C:/Office/fax.books/old.pb", L"C:/Office/fax.books/old.cpb2"},
+        {LR"(C:\Office\fax.books/faxbook)", LR"(C:\Office\fax.books/faxbook.cpb2)"},
+        {L"C:/Office/fax.books\\faxbook", L"C:/Office/fax.books\\faxbook.cpb2"},
+        {LR"(\\server\fax.share\faxbook)", LR"(\\server\fax.share\faxbook.cpb2)"},
+        {L"C:faxbook", L"C:faxbook.cpb2"},
+        {L"faxbook", L"faxbook.cpb2"},
+        {L"old.pb", L"old.cpb2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ConversionTargetPath(c.source), c.target) << ts::Narrow(c.source);
+    }
 }
 
 TEST_F(Conversion, AnExistingTargetIsReplacedOnlyWhenTheUserAgrees) {
