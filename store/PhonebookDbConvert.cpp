@@ -27,6 +27,22 @@ bool FindExisting(const std::wstring& path, DWORD* attributes) {
     return true;
 }
 
+// Adds the entry `id` of `from` to `to`, its texts copied whole from record
+// to record. Through an item they would not arrive as stored: its mailbox is
+// a number (so "5" came back as "005" and "abc" as nothing) and its phone
+// slot is shorter than the field.
+bool CopyEntry(PhonebookDB& from, StoreRecord& source, uint16_t id, PhonebookDB& to, StoreRecord& target) {
+    source.Clear();
+    if (from.GetEntry(source, L"", L"", id) != kResultOk || source.kind() != kKindEntry) return false;
+    target.Clear();
+    target.SetName(source.Name());
+    target.SetFax(source.Fax());
+    for (size_t i = 0; i < target.extraCount(); ++i) {
+        target.SetExtra(static_cast<int>(i), source.Extra(static_cast<int>(i)));
+    }
+    return to.AddEntry(target, false) == kResultOk;
+}
+
 }  // namespace
 
 std::wstring ConversionTargetPath(const std::wstring& source) {
@@ -79,13 +95,12 @@ bool PhonebookDB::ConvertToCurrentFormat() {
                 result = true;
                 StoreRecord record(true);
                 InitRecord(record);
+                std::unique_ptr<StoreRecord> oldRecord = old.MakeRecord();
                 // Every entry first: a group may name members listed after it.
                 for (const ItemPtr& item : items) {
                     if (!result) break;
                     if (!item || item->IsGroup()) continue;
-                    record.Clear();
-                    RecordFromItem(record, *item);
-                    result = AddEntry(record, false) == kResultOk;
+                    result = CopyEntry(old, *oldRecord, static_cast<uint16_t>(item->id), *this, record);
                 }
                 for (const ItemPtr& item : items) {
                     if (!result) break;
