@@ -58,6 +58,32 @@ TEST_F(FakeLibrary, FamiliesThatKeepPassingTheFileOnFailAtDepthThree) {
     EXPECT_TRUE(::DeleteFileW(path.c_str()));
 }
 
+TEST_F(FakeLibrary, AGroupIsNeitherListedNorAddedAsAMember) {
+    Use(L"odd-groups");
+    PhonebookDB db;
+    PrepareStore(db);
+    ASSERT_TRUE(db.Open(folder.File(L"odd.cpb"), 0, false));
+    ASSERT_TRUE(db.useWide());
+
+    // Team's member array holds Bert, the group Crew and an id that is gone:
+    // only Bert is a member to list.
+    ASSERT_TRUE(db.LoadGroup(1));
+    ASSERT_EQ(db.CurrentRecord()->memberCount(), 3);
+    ItemList members;
+    db.ListGroupMembers(members);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0]->GetText(PhonebookItem::kName), L"Bert");
+
+    // The library finds the group Crew by name and fax and would take it:
+    // the store adds no group as a member.
+    EXPECT_FALSE(db.AddToGroup(1, L"Crew", L"9"));
+    ASSERT_TRUE(db.LoadGroup(1));
+    EXPECT_EQ(db.CurrentRecord()->memberCount(), 3);
+    // The same call adds an entry (the refusal above is the group's kind).
+    EXPECT_TRUE(db.AddToGroup(1, L"Dora", L"4"));
+    EXPECT_EQ(db.CurrentRecord()->memberCount(), 4);
+}
+
 TEST_F(FakeLibrary, AListingStopsOneRecordPastTheEntryLimit) {
     Use(L"endless");
     PhonebookDB db;
