@@ -58,6 +58,29 @@ TEST_F(FakeLibrary, FamiliesThatKeepPassingTheFileOnFailAtDepthThree) {
     EXPECT_TRUE(::DeleteFileW(path.c_str()));
 }
 
+TEST_F(FakeLibrary, AFailedOpenLetsGoOfTheFileWhileTheStoreLives) {
+    // The library answers with a file handle but no signature: the store
+    // refuses the book and must not keep the handle until it is destroyed.
+    Use(L"unsigned-open");
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "wide family" : "ANSI family");
+        const std::wstring path = folder.File(wide ? L"unsigned.cpb2" : L"unsigned.pb");
+        PhonebookDB db;
+        PrepareStore(db);
+        db.setUseWide(wide);
+        ResultDialogSeen seen = ExpectResultDialog();
+        EXPECT_FALSE(db.Open(path, 0, false));
+        EXPECT_TRUE(seen->shown);
+        EXPECT_EQ(seen->text, cvn::FormatText(app::Text(txt::OpenFailed), {path}));
+        EXPECT_FALSE(db.IsFileOpen());
+        // Another program can have the file to itself, and the user can delete it.
+        HANDLE alone = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(alone, INVALID_HANDLE_VALUE) << "the file is still held open";
+        if (alone != INVALID_HANDLE_VALUE) ::CloseHandle(alone);
+        EXPECT_TRUE(::DeleteFileW(path.c_str()));
+    }
+}
+
 TEST_F(FakeLibrary, AGroupIsNeitherListedNorAddedAsAMember) {
     Use(L"odd-groups");
     PhonebookDB db;

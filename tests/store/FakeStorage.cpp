@@ -3,6 +3,7 @@
 //   FAKE_NO_WIDE_REMOVE_FROM_GROUP  the wide family lacks one of its eleven names
 //   FAKE_PING_PONG                  each family claims the file is the other's
 //   FAKE_ENDLESS                    the enumeration never ends
+//   FAKE_UNSIGNED_OPEN              opening "succeeds" with a file handle but no signature
 //   FAKE_ODD_GROUPS                 (wide) a group lists a group and a missing id among
 //                                   its members, a group is found by name and fax, and
 //                                   any id is taken as a member
@@ -92,6 +93,9 @@ EXPORT int32_t WPbOpenPhonebook(WidePhonebookHandle* h, const wchar_t* path, uin
 #else
     h->utf16Flag = 1;
 #endif
+#ifdef FAKE_UNSIGNED_OPEN
+    h->signature = 0;
+#endif
 #ifdef FAKE_ODD_GROUPS
     ResetOddBook();
 #endif
@@ -177,6 +181,9 @@ EXPORT int32_t PbOpenPhonebook(AnsiPhonebookHandle* h, const char* path, uint8_t
     h->utf16Flag = 1;
 #else
     h->utf16Flag = 0;
+#endif
+#ifdef FAKE_UNSIGNED_OPEN
+    h->signature = 0;
 #endif
     *result = 0;
     return 1;
