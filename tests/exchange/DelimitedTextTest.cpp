@@ -13,6 +13,7 @@
 #include "shell/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/TextFormat.h"
+#include "tests/harness/BookDump.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
@@ -329,6 +330,38 @@ TEST_F(DelimitedText, ImportReportsWhatItRefusedInOneSummary) {
     ASSERT_EQ(summaries.size(), 3u);
     EXPECT_EQ(summaries[2], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 2u}) + L"\n\n" +
                                 cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}));
+}
+
+TEST_F(DelimitedText, Utf8IsReadRecordByRecordAndBytesThatAreNotUtf8AreRefused) {
+    ASSERT_NE(Start(L""), nullptr);
+    Options nameAndFax;
+    for (int i : {4, 5, 6, 7}) nameAndFax.checks.push_back({i, false});
+    // A record with a byte that is no UTF-8 is refused alone, and the next
+    // one is read from its start.
+    ImportBytes("Bad\x80Name,01\r\nJ\xc3\xbcrgen,02\r\n", nameAndFax, L"bytes.cpb2", true);
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 2u}) + L"\n\n" +
+                                cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}));
+    Window()->model()->CloseBook();
+    EXPECT_EQ(ts::BookContents(folder.File(L"bytes.cpb2")),
+              std::vector<std::string>{"entry\tJ\xc3\xbcrgen\t02\t\t\t\t\t\t|"});
+
+    // A record longer than its chunk (3 fields: 360 bytes) is the last one
+    // read, also when the chunk ends inside a character. (The refused first
+    // record makes a summary that counts what was read.)
+    Options threeFields;
+    for (int i : {5, 6, 7}) threeFields.checks.push_back({i, false});
+    std::string umlauts;
+    for (int i = 0; i < 200; ++i) umlauts += "\xc3\xbc";
+    ImportBytes("Refused,0x1,\r\nAnna,030 1," + umlauts + "\r\nBert,030 2,x\r\n", threeFields, L"cut.cpb2", true);
+    ASSERT_EQ(summaries.size(), 2u);
+    EXPECT_EQ(summaries[1], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 2u}) + L"\n\n" +
+                                cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}));
+    Window()->model()->CloseBook();
+    std::string organization;  // as the field holds it: 59 characters
+    for (int i = 0; i < 59; ++i) organization += "\xc3\xbc";
+    EXPECT_EQ(ts::BookContents(folder.File(L"cut.cpb2")),
+              std::vector<std::string>{"entry\tAnna\t030 1\t" + organization + "\t\t\t\t\t|"});
 }
 
 TEST_F(DelimitedText, AFullBookCountsTheRestAsOverTheLimit) {
