@@ -176,7 +176,7 @@ void CheckList::DrawItem(const DRAWITEMSTRUCT& item) {
     const int state = GetItemCheck(static_cast<int>(item.itemID));
 
     RECT rest = item.rcItem;
-    if (!DrawThemedBox(item, state, &rest)) DrawStripBox(item, state, background, &rest);
+    if (!DrawThemedBox(item, state, background, &rest)) DrawStripBox(item, state, background, &rest);
 
     if (textHeight_ < 0) {
         TEXTMETRICW metrics{};
@@ -201,7 +201,7 @@ void CheckList::DrawItem(const DRAWITEMSTRUCT& item) {
     if (item.itemAction & ODA_FOCUS) ::DrawFocusRect(dc, &rest);
 }
 
-bool CheckList::DrawThemedBox(const DRAWITEMSTRUCT& item, int state, RECT* rest) {
+bool CheckList::DrawThemedBox(const DRAWITEMSTRUCT& item, int state, COLORREF background, RECT* rest) {
     if (!theme::IsAppThemed()) return false;
     HTHEME data = theme::OpenThemeData(list_, L"Button");
     if (data == nullptr) return false;
@@ -215,6 +215,11 @@ bool CheckList::DrawThemedBox(const DRAWITEMSTRUCT& item, int state, RECT* rest)
         place.top = item.rcItem.top + std::max(0, static_cast<int>((itemHeight - box.cy) / 2)) + 1;
         place.right = place.left + box.cx;
         place.bottom = place.top + box.cy;
+        // The list does not erase an item before it draws it: the box's
+        // margins would keep the highlight of a selection that has gone.
+        RECT column{item.rcItem.left, item.rcItem.top, item.rcItem.left + box.cx + 3, item.rcItem.bottom};
+        cvn::UniqueBrush brush(::CreateSolidBrush(background));
+        ::FillRect(item.hDC, &column, brush.get());
         if (theme::DrawThemeBackground(data, item.hDC, BP_CHECKBOX, look, &place, nullptr) == S_OK) {
             rest->left += box.cx + 3;
             drawn = true;

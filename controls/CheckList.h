@@ -35,7 +35,7 @@ private:
     static LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnListMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void DrawItem(const DRAWITEMSTRUCT& item);
-    bool DrawThemedBox(const DRAWITEMSTRUCT& item, int state, RECT* rest);
+    bool DrawThemedBox(const DRAWITEMSTRUCT& item, int state, COLORREF background, RECT* rest);
     void DrawStripBox(const DRAWITEMSTRUCT& item, int state, COLORREF background, RECT* rest);
     void ToggleByUser(int index);
     void InvalidateCheckBox(int index);

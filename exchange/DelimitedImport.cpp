@@ -1,4 +1,6 @@
 // Reading entries from a delimited text file, one record at a time.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/ImportExportDlg.h"
@@ -44,58 +46,93 @@ Encoding DetectEncoding(const std::vector<char>& head, Encoding chosen, size_t* 
     return chosen;
 }
 
+// Text of the code page or UTF-16 bytes (UTF-8 is read record by record).
 std::wstring Decode(const char* bytes, size_t length, Encoding encoding) {
-    switch (encoding) {
-        case Encoding::kUtf8: {
-            std::string zeroTerminated(bytes, length);
-            return Utf8ToWide(zeroTerminated.c_str()).getAsStringValue();
-        }
-        case Encoding::kAnsi:
-            return cvn::FromMultiByte(std::string_view(bytes, length), CP_ACP);
-        case Encoding::kUtf16Le:
-        case Encoding::kUtf16Be: {
-            std::wstring text;
-            for (size_t i = 0; i + 1 < length; i += 2) {
-                unsigned a = static_cast<unsigned char>(bytes[i]);
-                unsigned b = static_cast<unsigned char>(bytes[i + 1]);
-                wchar_t c = static_cast<wchar_t>(encoding == Encoding::kUtf16Le ? (a | (b << 8)) : ((a << 8) | b));
-                if (c == 0) break;
-                text.push_back(c);
-            }
-            return text;
-        }
+    if (encoding == Encoding::kAnsi) return cvn::FromMultiByte(std::string_view(bytes, length), CP_ACP);
+    std::wstring text;
+    for (size_t i = 0; i + 1 < length; i += 2) {
+        unsigned a = static_cast<unsigned char>(bytes[i]);
+        unsigned b = static_cast<unsigned char>(bytes[i + 1]);
+        wchar_t c = static_cast<wchar_t>(encoding == Encoding::kUtf16Le ? (a | (b << 8)) : ((a << 8) | b));
+        if (c == 0) break;
+        text.push_back(c);
     }
-    return {};
+    return text;
 }
 
-// Bytes of `text` in the file's encoding.
+// Bytes of `text` in the file's encoding (the code page's or UTF-16).
 size_t EncodedLength(const std::wstring& text, Encoding encoding) {
-    switch (encoding) {
-        case Encoding::kUtf8: {
-            DWORD withTerminator = WideToUtf8(text).getDword();
-            return withTerminator > 0 ? withTerminator - 1 : 0;
-        }
-        case Encoding::kAnsi:
-            return cvn::ToMultiByte(text, CP_ACP).size();
-        default:
-            return text.size() * 2;
-    }
+    return encoding == Encoding::kAnsi ? cvn::ToMultiByte(text, CP_ACP).size() : text.size() * 2;
 }
 
 // Where the first record of `text` ends: at the record delimiter, or, when
 // the two delimiters are the same, at its n-th occurrence.
-size_t RecordEnd(const std::wstring& text, const std::wstring& recordDelimiter, const std::wstring& fieldDelimiter,
-                 int fields) {
-    if (recordDelimiter.empty()) return std::wstring::npos;
+template <typename Char>
+size_t RecordEnd(std::basic_string_view<Char> text, std::basic_string_view<Char> recordDelimiter,
+                 std::basic_string_view<Char> fieldDelimiter, int fields) {
+    constexpr size_t kNone = std::basic_string_view<Char>::npos;
+    if (recordDelimiter.empty()) return kNone;
     if (recordDelimiter != fieldDelimiter) return text.find(recordDelimiter);
-    size_t at = std::wstring::npos;
+    size_t at = kNone;
     size_t from = 0;
     for (int i = 0; i < fields; ++i) {
         at = text.find(recordDelimiter, from);
-        if (at == std::wstring::npos) return at;
+        if (at == kNone) return at;
         from = at + recordDelimiter.size();
     }
     return at;
+}
+
+// `bytes` without a last UTF-8 character that the end of the chunk cut short.
+std::string_view WithoutCutCharacter(std::string_view bytes) {
+    for (size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const unsigned char c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((c & 0xC0) == 0x80) continue;  // a continuation byte: its lead is further back
+        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back ? bytes.substr(0, bytes.size() - back) : bytes;
+    }
+    return bytes;
+}
+
+// The first record of a chunk: its text, whether its bytes could be read as
+// text, and the bytes it takes with its delimiter (npos: it is the last one).
+struct FirstRecord {
+    std::wstring text;
+    bool readable = true;
+    size_t bytes = std::wstring::npos;
+};
+
+// UTF-8 is cut into records as bytes and each record is decoded on its own.
+// Bytes that are not UTF-8 make only their record unreadable; decoded as
+// replacement characters they were stored as text, and since those take
+// other byte counts than the bytes they replace, the next record was read
+// from its middle.
+FirstRecord FirstUtf8Record(std::string_view bytes, bool chunkIsCut, const std::wstring& recordDelimiter,
+                            const std::wstring& fieldDelimiter, int fields) {
+    const std::string recordEnd = cvn::ToMultiByte(recordDelimiter, CP_UTF8);
+    const std::string fieldEnd = cvn::ToMultiByte(fieldDelimiter, CP_UTF8);
+    FirstRecord first;
+    const size_t end = RecordEnd<char>(bytes, recordEnd, fieldEnd, fields);
+    std::string raw(end != std::string_view::npos ? bytes.substr(0, end)
+                    : chunkIsCut                   ? WithoutCutCharacter(bytes)
+                                                   : bytes);
+    const cvn::ByteBuffer text = Utf8ToWide(raw.c_str());
+    first.readable = !text.empty();
+    if (first.readable) first.text = text.getAsStringValue();
+    if (end != std::string_view::npos) first.bytes = end + recordEnd.size();
+    return first;
+}
+
+FirstRecord FirstDecodedRecord(const char* bytes, size_t length, Encoding encoding,
+                               const std::wstring& recordDelimiter, const std::wstring& fieldDelimiter, int fields) {
+    const std::wstring text = Decode(bytes, length, encoding);
+    const size_t end = RecordEnd<wchar_t>(text, recordDelimiter, fieldDelimiter, fields);
+    FirstRecord first;
+    first.text = end == std::wstring::npos ? text : text.substr(0, end);
+    if (end != std::wstring::npos) {
+        first.bytes = EncodedLength(first.text, encoding) + EncodedLength(recordDelimiter, encoding);
+    }
+    return first;
 }
 
 }  // namespace
@@ -142,14 +179,23 @@ bool CImportExportDlg::ImportFile(const std::wstring& path) {
             DWORD read = 0;
             ::ReadFile(file.get(), buffer.data(), static_cast<DWORD>(chunk), &read, nullptr);
             size_t length = wide ? read : strnlen(buffer.data(), read);
-            std::wstring text = Decode(buffer.data(), length, encoding);
-            size_t end = RecordEnd(text, recordDelimiter, fieldDelimiter, fields);
-            std::wstring record = end == std::wstring::npos ? text : text.substr(0, end);
-            goOn = ImportRecord(record);
-            if (end == std::wstring::npos || read == 0) {
+            const bool cut = length == read && position + static_cast<LONGLONG>(read) < size.QuadPart;
+            const FirstRecord record =
+                encoding == Encoding::kUtf8
+                    ? FirstUtf8Record(std::string_view(buffer.data(), length), cut, recordDelimiter, fieldDelimiter,
+                                      fields)
+                    : FirstDecodedRecord(buffer.data(), length, encoding, recordDelimiter, fieldDelimiter, fields);
+            if (record.readable) {
+                goOn = ImportRecord(record.text);
+            } else {
+                // Not text: read and refused like a record without usable data.
+                ++recordsRead;
+                ++recordsInvalid;
+            }
+            if (record.bytes == std::wstring::npos || read == 0) {
                 position = size.QuadPart;
             } else {
-                position += static_cast<LONGLONG>(EncodedLength(record, encoding) + EncodedLength(recordDelimiter, encoding));
+                position += static_cast<LONGLONG>(record.bytes);
             }
             std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(chunk), '\0');
         }

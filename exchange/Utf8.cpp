@@ -16,10 +16,12 @@ cvn::ByteBuffer WideToUtf8(const std::wstring& text) {
 
 cvn::ByteBuffer Utf8ToWide(const char* bytes) {
     cvn::ByteBuffer buffer;
-    int size = ::MultiByteToWideChar(CP_UTF8, 0, bytes, -1, nullptr, 0);
+    // Bytes that are not UTF-8 fail the conversion: without the flag they
+    // would become replacement characters and be taken for text.
+    int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, -1, nullptr, 0);
     if (size <= 0) return buffer;
     std::vector<wchar_t> text(static_cast<size_t>(size));
-    if (::MultiByteToWideChar(CP_UTF8, 0, bytes, -1, text.data(), size) != size) return buffer;
+    if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, -1, text.data(), size) != size) return buffer;
     buffer.setWithLpbyte(reinterpret_cast<const BYTE*>(text.data()), static_cast<DWORD>(size * sizeof(wchar_t)));
     return buffer;
 }

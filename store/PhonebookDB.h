@@ -26,8 +26,9 @@ struct RowMark {
     bool removed;
 };
 
-// Where the conversion of `source` writes: its path up to the last dot, then
-// "cpb2" (old.pb and old.cpb both give old.cpb2).
+// Where the conversion of `source` writes: beside it, its file name with the
+// extension "cpb2" (old.pb and old.cpb both give old.cpb2, faxbook gives
+// faxbook.cpb2; a dot in a folder name is no extension).
 std::wstring ConversionTargetPath(const std::wstring& source);
 
 class PhonebookDB {

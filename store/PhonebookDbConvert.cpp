@@ -6,10 +6,15 @@
 
 namespace {
 
-// The path up to and including its last dot, then "cpb2".
+// The source with its extension replaced by "cpb2", or with ".cpb2" added
+// when its file name has none. Only a dot in the file name starts an
+// extension: a dot in a folder name (C:\fax.books\faxbook) is part of the
+// folder, and the new book belongs beside the old one.
 std::wstring TargetPathOf(const std::wstring& source) {
-    size_t dot = source.rfind(L'.');
-    return (dot == std::wstring::npos ? std::wstring() : source.substr(0, dot + 1)) + L"cpb2";
+    const size_t nameStart = source.find_last_of(L"\\/:") + 1;  // npos + 1 == 0: no folder part
+    const size_t dot = source.rfind(L'.');
+    if (dot == std::wstring::npos || dot < nameStart) return source + L".cpb2";
+    return source.substr(0, dot + 1) + L"cpb2";
 }
 
 // The file at `path` (first match of a directory search), if any.
@@ -20,6 +25,22 @@ bool FindExisting(const std::wstring& path, DWORD* attributes) {
     ::FindClose(find);
     *attributes = data.dwFileAttributes;
     return true;
+}
+
+// Adds the entry `id` of `from` to `to`, its texts copied whole from record
+// to record. Through an item they would not arrive as stored: its mailbox is
+// a number (so "5" came back as "005" and "abc" as nothing) and its phone
+// slot is shorter than the field.
+bool CopyEntry(PhonebookDB& from, StoreRecord& source, uint16_t id, PhonebookDB& to, StoreRecord& target) {
+    source.Clear();
+    if (from.GetEntry(source, L"", L"", id) != kResultOk || source.kind() != kKindEntry) return false;
+    target.Clear();
+    target.SetName(source.Name());
+    target.SetFax(source.Fax());
+    for (size_t i = 0; i < target.extraCount(); ++i) {
+        target.SetExtra(static_cast<int>(i), source.Extra(static_cast<int>(i)));
+    }
+    return to.AddEntry(target, false) == kResultOk;
 }
 
 }  // namespace
@@ -74,13 +95,12 @@ bool PhonebookDB::ConvertToCurrentFormat() {
                 result = true;
                 StoreRecord record(true);
                 InitRecord(record);
+                std::unique_ptr<StoreRecord> oldRecord = old.MakeRecord();
                 // Every entry first: a group may name members listed after it.
                 for (const ItemPtr& item : items) {
                     if (!result) break;
                     if (!item || item->IsGroup()) continue;
-                    record.Clear();
-                    RecordFromItem(record, *item);
-                    result = AddEntry(record, false) == kResultOk;
+                    result = CopyEntry(old, *oldRecord, static_cast<uint16_t>(item->id), *this, record);
                 }
                 for (const ItemPtr& item : items) {
                     if (!result) break;

@@ -2,7 +2,10 @@
 // notification, and the drawing of the check boxes in both directions.
 #include <gtest/gtest.h>
 
+#include <vsstyle.h>
+
 #include <algorithm>
+#include <memory>
 
 #include "controls/CheckList.h"
 #include "controls/ThemeLibrary.h"
@@ -174,10 +177,10 @@ std::vector<COLORREF> Mirrored(const std::vector<COLORREF>& frame) {
     return out;
 }
 
-// Whether the frame appears, pixel for pixel, somewhere in the canvas (in the
-// canvas's own pixel order, whatever its layout).
-bool Shows(const ts::PixelCanvas& canvas, const std::vector<COLORREF>& frame) {
-    const SIZE size = CheckBoxFrameSize();
+// Whether the frame (of the strip's size unless given) appears, pixel for
+// pixel, somewhere in the canvas (in the canvas's own pixel order, whatever
+// its layout).
+bool Shows(const ts::PixelCanvas& canvas, const std::vector<COLORREF>& frame, SIZE size = CheckBoxFrameSize()) {
     for (int top = 0; top + size.cy <= canvas.height(); ++top) {
         for (int left = 0; left + size.cx <= canvas.width(); ++left) {
             bool same = true;
@@ -241,17 +244,52 @@ TEST_F(CheckListTest, SelectedItemsUseTheHighlightColours) {
     }
 }
 
+// The theme's own check box in one state, drawn on the window's background.
+std::vector<COLORREF> ThemeBox(HTHEME data, int look, SIZE* size) {
+    ts::PixelCanvas probe(1, 1, kUntouched);
+    *size = SIZE{};
+    if (theme::GetThemePartSize(data, probe.dc(), BP_CHECKBOX, look, nullptr, TS_DRAW, size) != S_OK) return {};
+    ts::PixelCanvas canvas(size->cx, size->cy, ::GetSysColor(COLOR_WINDOW));
+    const RECT all{0, 0, size->cx, size->cy};
+    if (theme::DrawThemeBackground(data, canvas.dc(), BP_CHECKBOX, look, &all, nullptr) != S_OK) return {};
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < size->cy; ++y) {
+        for (int x = 0; x < size->cx; ++x) pixels.push_back(canvas.At(x, y));
+    }
+    return pixels;
+}
+
 TEST_F(CheckListTest, ThemedBoxesWhenTheThemeAnswers) {
     if (!theme::IsAppThemed()) GTEST_SKIP() << "themes are off";
+    HTHEME data = theme::OpenThemeData(host.list(), L"Button");
+    if (data == nullptr) GTEST_SKIP() << "the theme draws no buttons";
     checks.SetItemCheck(1, 1);
-    auto off = DrawItem(host.list(), 0, 0, 0);
-    auto on = DrawItem(host.list(), 1, 0, 0);
-    // Either the theme's box or the strip's: in both the two states differ.
-    int differences = 0;
-    for (int y = 0; y < off->height(); ++y) {
-        for (int x = 0; x < CheckBoxFrameSize().cx; ++x) differences += off->At(x, y) != on->At(x, y);
+    const struct {
+        const char* name;
+        int item;
+        int look;
+        int frame;
+    } cases[] = {{"off", 0, CBS_UNCHECKEDNORMAL, 0}, {"on", 1, CBS_CHECKEDNORMAL, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SIZE size{};
+        const std::vector<COLORREF> themeBox = ThemeBox(data, c.look, &size);
+        ASSERT_FALSE(themeBox.empty());
+        auto themed = DrawItem(host.list(), c.item, 0, 0);
+        std::unique_ptr<ts::PixelCanvas> plain;
+        {
+            ts::PlainDrawing without;
+            plain = DrawItem(host.list(), c.item, 0, 0);
+        }
+        // The theme's box, not the strip's; without the theme, the strip's.
+        EXPECT_TRUE(Shows(*themed, themeBox, size));
+        EXPECT_FALSE(Shows(*themed, StripFrame(c.frame)));
+        EXPECT_TRUE(Shows(*plain, StripFrame(c.frame)));
+        EXPECT_FALSE(Shows(*plain, themeBox, size));
+        // Around the box too, every pixel is the item's.
+        EXPECT_FALSE(themed->Contains(kUntouched));
     }
-    EXPECT_GT(differences, 0);
+    theme::CloseThemeData(data);
 }
 
 }  // namespace

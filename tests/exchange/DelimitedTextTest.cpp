@@ -13,6 +13,7 @@
 #include "shell/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/TextFormat.h"
+#include "tests/harness/BookDump.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
@@ -82,9 +83,14 @@ protected:
             Settle(d, o);
             ts::PressButton(d, IDOK);
         });
+        const size_t summariesBefore = summaries.size();
         if (summary) ExpectSummary();
         ::PostMessageW(Main(), WM_COMMAND, command, 0);
         Pump(300);
+        if (summary) {
+            EXPECT_EQ(summaries.size(), summariesBefore + 1) << "no import summary was shown";
+            EXPECT_EQ(driver.pending(), 0u) << "a dialog the test waited for never came";
+        }
     }
     // The entries of the open book as "name|fax|org|phone|email|mailbox", sorted.
     std::vector<std::wstring> Entries() {
@@ -123,9 +129,27 @@ protected:
         for (const auto& e : Entries()) out.push_back(e.substr(0, e.find(L'|')));
         return out;
     }
+    // The texts of the import summaries shown, in order.
     std::vector<std::wstring> summaries;
+    // The next dialog must be the import's summary: the result template
+    // (its icon, text and button) titled as the import, with the result
+    // button's text, over the import dialog. Its text is kept and it is
+    // closed with its button; any other dialog is a failure.
     void ExpectSummary() {
         driver.Then([this](HWND box) {
+            const HWND owner = ::GetWindow(box, GW_OWNER);
+            const bool isSummary = box != Main() && ts::TextOf(box) == app::Text(txt::ImportTitle) &&
+                                   ::GetDlgItem(box, IDC_RESULT_ICON) != nullptr &&
+                                   ::GetDlgItem(box, IDC_RESULT_TEXT) != nullptr &&
+                                   ts::ItemText(box, IDC_RESULT_BUTTON) == app::Text(txt::ResultButton) &&
+                                   owner != nullptr && ::GetDlgItem(owner, IDC_IE_FILE) != nullptr;
+            if (!isSummary) {
+                ADD_FAILURE() << "expected the import summary, got the dialog \"" << ts::Narrow(ts::TextOf(box))
+                              << "\"";
+                // Never leave a stranger open: the test would hang on it.
+                if (box != Main()) ts::PressButton(box, ::GetDlgItem(box, IDC_RESULT_BUTTON) ? IDC_RESULT_BUTTON : IDCANCEL);
+                return;
+            }
             summaries.push_back(ts::ItemText(box, IDC_RESULT_TEXT));
             ts::PressButton(box, IDC_RESULT_BUTTON);
         });
@@ -295,14 +319,49 @@ TEST_F(DelimitedText, ImportReportsWhatItRefusedInOneSummary) {
     // An empty line ends the import there.
     ImportBytes("A,01\r\n\r\nB,02\r\n", nameAndFax, L"gap.cpb2", true);
     EXPECT_EQ(Names(), std::vector<std::wstring>{L"A"});
+    ASSERT_EQ(summaries.size(), 2u);
     EXPECT_EQ(summaries[1], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 2u}) + L"\n\n" +
                                 cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}));
 
-    // A record longer than its chunk is the last one read.
+    // A record longer than its chunk is the last one read, and refused.
     std::string longName(300, 'x');
     ImportBytes("A,01\r\n" + longName + ",02\r\nC,03\r\n", nameAndFax, L"long.cpb2", true);
-    EXPECT_EQ(Names().size(), 1u);
-    EXPECT_EQ(summaries.size(), 3u);
+    EXPECT_EQ(Names(), std::vector<std::wstring>{L"A"});
+    ASSERT_EQ(summaries.size(), 3u);
+    EXPECT_EQ(summaries[2], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 2u}) + L"\n\n" +
+                                cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}));
+}
+
+TEST_F(DelimitedText, Utf8IsReadRecordByRecordAndBytesThatAreNotUtf8AreRefused) {
+    ASSERT_NE(Start(L""), nullptr);
+    Options nameAndFax;
+    for (int i : {4, 5, 6, 7}) nameAndFax.checks.push_back({i, false});
+    // A record with a byte that is no UTF-8 is refused alone, and the next
+    // one is read from its start.
+    ImportBytes("Bad\x80Name,01\r\nJ\xc3\xbcrgen,02\r\n", nameAndFax, L"bytes.cpb2", true);
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 2u}) + L"\n\n" +
+                                cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}));
+    Window()->model()->CloseBook();
+    EXPECT_EQ(ts::BookContents(folder.File(L"bytes.cpb2")),
+              std::vector<std::string>{"entry\tJ\xc3\xbcrgen\t02\t\t\t\t\t\t|"});
+
+    // A record longer than its chunk (3 fields: 360 bytes) is the last one
+    // read, also when the chunk ends inside a character. (The refused first
+    // record makes a summary that counts what was read.)
+    Options threeFields;
+    for (int i : {5, 6, 7}) threeFields.checks.push_back({i, false});
+    std::string umlauts;
+    for (int i = 0; i < 200; ++i) umlauts += "\xc3\xbc";
+    ImportBytes("Refused,0x1,\r\nAnna,030 1," + umlauts + "\r\nBert,030 2,x\r\n", threeFields, L"cut.cpb2", true);
+    ASSERT_EQ(summaries.size(), 2u);
+    EXPECT_EQ(summaries[1], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 2u}) + L"\n\n" +
+                                cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}));
+    Window()->model()->CloseBook();
+    std::string organization;  // as the field holds it: 59 characters
+    for (int i = 0; i < 59; ++i) organization += "\xc3\xbc";
+    EXPECT_EQ(ts::BookContents(folder.File(L"cut.cpb2")),
+              std::vector<std::string>{"entry\tAnna\t030 1\t" + organization + "\t\t\t\t\t|"});
 }
 
 TEST_F(DelimitedText, AFullBookCountsTheRestAsOverTheLimit) {
@@ -320,7 +379,8 @@ TEST_F(DelimitedText, AFullBookCountsTheRestAsOverTheLimit) {
     Write(file, "One,0101\r\nTwo,0102\r\nThree,0103\r\n");
     Run(IDM_IMPORT, file, o, true);
     ASSERT_EQ(summaries.size(), 1u);
-    EXPECT_NE(summaries[0].find(cvn::FormatText(app::Text(txt::ImportOverLimit), {2u, 1000u})), std::wstring::npos);
+    EXPECT_EQ(summaries[0], cvn::FormatText(app::Text(txt::ImportNotImported), {2u, 3u}) + L"\n\n" +
+                                cvn::FormatText(app::Text(txt::ImportOverLimit), {2u, 1000u}));
 }
 
 TEST_F(DelimitedText, Utf16FilesAreRecognisedWhateverTheChoice) {
@@ -354,8 +414,8 @@ TEST_F(DelimitedText, ASpreadsheetExportImportsWhatItCanAndSaysTheRest) {
                 o, L"sheet.cpb2", true);
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Berg, Anna", L"Weiss"}));
     ASSERT_EQ(summaries.size(), 1u);  // the header row is refused and reported
-    EXPECT_EQ(summaries[0].substr(0, cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 3u}).size()),
-              cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 3u}));
+    EXPECT_EQ(summaries[0], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 3u}) + L"\n\n" +
+                                cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}));
 }
 
 TEST_F(DelimitedText, TheDialogChecksItsChoicesBeforeRunning) {

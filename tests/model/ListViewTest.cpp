@@ -105,7 +105,6 @@ TEST_F(ListViewTest, ColumnWidthsFollowTheReferenceWidth) {
 }
 
 TEST_F(ListViewTest, SortsCaseBlindWithoutBracketsOnTheFirst49Characters) {
-    std::wstring same(49, L'x');
     Fill(list, {{1, L"c"}, {2, L"[B]"}, {3, L"a"}, {4, L"sales"}, {5, L"[Sales]"}});
     list.SortItems(0, false);
     EXPECT_EQ(Names(list), (std::vector<std::wstring>{L"a", L"[B]", L"c", L"sales", L"[Sales]"}));
@@ -117,13 +116,25 @@ TEST_F(ListViewTest, SortsCaseBlindWithoutBracketsOnTheFirst49Characters) {
     EXPECT_TRUE((descending[0] == L"sales" && descending[1] == L"[Sales]") ||
                 (descending[0] == L"[Sales]" && descending[1] == L"sales"));
 
+    // Only the first 49 characters count, brackets among them (they go after
+    // the cut). Each pair is ordered one way by exactly 49 characters and the
+    // other way by 48, 50 or all of them, without ties at any of those:
+    // - "[mmm...m]z" (47 m) keeps 47 m at 48 and at 49 characters, and
+    //   beyond them becomes "mmm...mz", after 50 m;
+    // - "[nnn...n]z" (46 n) is 46 n at 48 characters, before 50 n, and
+    //   "nnn...nz" from 49 characters on, after them.
+    const std::wstring bracketsAt49 = L"[" + std::wstring(47, L'm') + L"]z";
+    const std::wstring plainM(50, L'm');
+    const std::wstring bracketsAt48 = L"[" + std::wstring(46, L'n') + L"]z";
+    const std::wstring plainN(50, L'n');
     list.DeleteAllItems();
-    Fill(list, {{1, (same + L"z").c_str()}, {2, (same + L"a").c_str()}, {3, L"w"}});
+    Fill(list, {{1, plainN.c_str()}, {2, bracketsAt48.c_str()}, {3, plainM.c_str()}, {4, bracketsAt49.c_str()}});
     list.SortItems(0, false);
-    // equal in their first 49 characters: their order is not decided by the rest
-    EXPECT_EQ(Names(list)[0], L"w");
-    list.SortItems(1, true);  // by the other column, descending: "fax 3", "fax 2", "fax 1"
-    EXPECT_EQ(ts::RowData(list.GetHandle(), 0), 3);
+    EXPECT_EQ(Names(list), (std::vector<std::wstring>{bracketsAt49, plainM, plainN, bracketsAt48}));
+    list.SortItems(0, true);
+    EXPECT_EQ(Names(list), (std::vector<std::wstring>{bracketsAt48, plainN, plainM, bracketsAt49}));
+    list.SortItems(1, true);  // by the other column, descending: "fax 4", "fax 3", ...
+    EXPECT_EQ(ts::RowData(list.GetHandle(), 0), 4);
 }
 
 TEST_F(ListViewTest, DeletesSelectedAndCopiesToTheTop) {

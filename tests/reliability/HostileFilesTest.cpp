@@ -2,6 +2,7 @@
 // program: no crash, a clear message, nothing written, nothing garbled kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -12,8 +13,10 @@
 #include "resources/ResultDialogRes.h"
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
+#include "shell/util/CharacterList.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/TextFormat.h"
+#include "tests/harness/BookDump.h"
 #include "tests/harness/Windows.h"
 #include "tests/program/ProgramFixture.h"
 
@@ -38,6 +41,8 @@ protected:
         driver.Then([this](HWND d) {
             if (::GetDlgItem(d, IDC_IE_FILE)) {
                 ::SetDlgItemTextW(d, IDC_IE_FILE, importFile.c_str());
+                utf8Chosen = ::IsWindowVisible(::GetDlgItem(d, IDC_IE_UTF8)) &&
+                             ::IsDlgButtonChecked(d, IDC_IE_UTF8) == BST_CHECKED;
                 ts::PressButton(d, IDOK);
             } else {
                 lastMessage = ts::ItemText(d, IDC_RESULT_TEXT);
@@ -47,7 +52,16 @@ protected:
     }
     std::wstring importFile;
     std::wstring lastMessage;
+    bool utf8Chosen = false;  // the import dialog's UTF-8 box, as the import ran
 };
+
+std::wstring FromUtf8(const std::string& bytes) {
+    if (bytes.empty()) return {};
+    int n = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
+    return out;
+}
 
 TEST_F(HostileFiles, DamagedPhonebooksAreRefusedWithTheirPathAndLeftAlone) {
     std::string good = ReadAll(MakeBook(L"good.cpb2", L"cpb2", kSmallBook));
@@ -99,8 +113,14 @@ TEST_F(HostileFiles, HostileDelimitedFilesImportNothingGarbled) {
         {"one huge line", std::string(100000, 'a')},
         {"only delimiters", std::string(5000, ',')},
         {"many empty lines", std::string(20000, '\n')},
-        {"invalid UTF-8", "\xff\xfe\xfd,\xc3\x28\r\n\xe2\x82,030 1\r\n"},
+        {"invalid UTF-16", "\xff\xfe\xfd,\xc3\x28\r\n\xe2\x82,030 1\r\n"},  // its mark makes it UTF-16
+        // No mark and no zero bytes: read as the UTF-8 the dialog's box asks
+        // for, with a lone continuation byte, a cut sequence, a byte that never
+        // occurs in UTF-8 and an overlong form, between good records.
+        {"invalid UTF-8", "Bad\x80Name,030 5\r\nValid J\xc3\xbcrgen,030 6\r\nCut\xe2\x82,030 7\r\n"
+                          "Never\xff,030 8\r\nLong\xc0\xaf,030 9\r\nLast Good,030 10\r\n"},
         {"odd UTF-16", "\xff\xfe" "A\0,\0" "0"},
+        {"fax numbers with other characters", "Mallory,030-CALL-ME\r\nEve,030\xe2\x80\x93" "1\r\n"},
         {"quotes without end", "\"\"\"\"\"\"\"\"\r\n\"abc\r\n"},
     };
     importFile = folder.File(L"hostile.csv");
@@ -112,17 +132,45 @@ TEST_F(HostileFiles, HostileDelimitedFilesImportNothingGarbled) {
         ::PostMessageW(Main(), WM_COMMAND, IDM_IMPORT, 0);
         Pump(400);
         EXPECT_TRUE(::IsWindowVisible(Main()));
-    }
-    // Whatever came in has a fax number of fax characters and a name.
-    CPhonebook* model = Window()->model();
-    for (int row = 0; row < model->GetItemCount(); ++row) {
-        if (!model->IsEntry(row)) continue;
-        EXPECT_FALSE(cvn::IsBlank(model->GetName(row)));
-        EXPECT_EQ(model->GetFaxNumber(row).find_first_not_of(model->faxCharacters()), std::wstring::npos);
+        if (std::string(what) == "invalid UTF-8") {
+            EXPECT_TRUE(utf8Chosen);
+        }
     }
     EXPECT_TRUE(Close());
     std::string check;
     EXPECT_EQ(ts::RunAndCapture(L"pbtool.exe", L"check \"" + book + L"\"", &check), 0u) << check;
+
+    // Whatever came in, as the file holds it: a name, and a fax number of
+    // fax characters only; no text holds a character that stands for bytes
+    // that could not be read.
+    const cvn::CharacterSet faxCharacters = cvn::ListedCharacters(app::Text(txt::FaxCharacters));
+    ASSERT_TRUE(faxCharacters.test('0'));
+    bool read = false;
+    const std::vector<ts::DumpedRecord> records = ts::DumpBook(book, &read);
+    ASSERT_TRUE(read);
+    ASSERT_GE(records.size(), 4u);  // the book's own three entries and group at least
+    std::vector<std::string> fromInvalidUtf8;  // the fax numbers 030 5 to 030 10 are its own
+    for (const ts::DumpedRecord& record : records) {
+        if (record.kind != "entry") continue;
+        for (int n = 5; n <= 10; ++n) {
+            if (record.fax == "030 " + std::to_string(n)) fromInvalidUtf8.push_back(record.name + "/" + record.fax);
+        }
+        SCOPED_TRACE(record.name + " / " + record.fax);
+        const std::wstring name = FromUtf8(record.name);
+        const std::wstring fax = FromUtf8(record.fax);
+        EXPECT_FALSE(cvn::IsBlank(name));
+        EXPECT_FALSE(fax.empty());
+        for (wchar_t c : fax) {
+            EXPECT_TRUE(c <= 0xFF && faxCharacters.test(c)) << "fax character U+" << std::hex << static_cast<int>(c);
+        }
+        for (const std::string& text : {record.name, record.fax}) {
+            EXPECT_EQ(FromUtf8(text).find(L'\xFFFD'), std::wstring::npos) << "a replacement character was stored";
+        }
+    }
+    // Of the file with bytes that are not UTF-8, exactly its good records
+    // came in, whole.
+    std::sort(fromInvalidUtf8.begin(), fromInvalidUtf8.end());
+    EXPECT_EQ(fromInvalidUtf8, (std::vector<std::string>{"Last Good/030 10", "Valid J\xc3\xbcrgen/030 6"}));
 }
 
 }  // namespace

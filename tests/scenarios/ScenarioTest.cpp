@@ -18,6 +18,7 @@
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
+#include "tests/program/DroppedFiles.h"
 #include "tests/program/ProgramFixture.h"
 
 namespace ts = testing_support;
@@ -130,8 +131,14 @@ TEST_F(Scenario, TheMainJourneysEndInTheFiles) {
 
     // An old file dropped on a new run of the program is converted on Yes.
     ASSERT_NE(Start(L"-f \"" + book + L"\""), nullptr);
-    driver.Then([](HWND prompt) { ts::PressButton(prompt, IDYES); });
-    Window()->OpenPhonebookFile(old);
+    std::wstring promptCaption;
+    driver.Then([&](HWND prompt) {
+        promptCaption = ts::TextOf(prompt);
+        ts::PressButton(prompt, IDYES);
+    });
+    ASSERT_TRUE(ts::DropFiles(Main(), {old}));
+    EXPECT_TRUE(PumpUntil([&] { return Window()->currentPath() == folder.File(L"old.cpb2"); }));
+    EXPECT_EQ(promptCaption, app::Text(txt::ConvertTitle));
     EXPECT_EQ(Window()->currentPath(), folder.File(L"old.cpb2"));
     EXPECT_EQ(Rows(), std::vector<std::wstring>{L"Olga"});
     EXPECT_TRUE(Close());

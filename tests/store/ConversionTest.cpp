@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
-#include <sstream>
 
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
 #include "store/PhonebookDB.h"
+#include "tests/harness/BookDump.h"
 #include "tests/harness/Process.h"
 #include "tests/harness/Windows.h"
 #include "tests/store/StoreFixture.h"
@@ -31,38 +30,8 @@ protected:
         EXPECT_EQ(ts::RunAndCapture(L"pbtool.exe", L"add \"" + path + L"\" \"" + text + L"\"", &output), 0u) << output;
         return path;
     }
-    // "kind name fax | members" per record, as the storage tool dumps it, ids left out.
-    std::vector<std::string> Contents(const std::wstring& path) {
-        std::string output;
-        ts::RunAndCapture(L"pbtool.exe", L"dump \"" + path + L"\"", &output);
-        std::map<std::string, std::string> names;
-        std::vector<std::vector<std::string>> records;
-        std::istringstream in(output);
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            std::vector<std::string> f;
-            std::istringstream fields(line);
-            for (std::string x; std::getline(fields, x, '\t');) f.push_back(x);
-            if (f.size() < 3) continue;
-            names[f[0]] = f[2];
-            records.push_back(f);
-        }
-        std::vector<std::string> out;
-        for (auto& f : records) {
-            std::string row = f[1] + " " + f[2] + " " + (f.size() > 3 ? f[3] : "");
-            std::string members;
-            if (!f.empty() && f.back().rfind("members:", 0) == 0) {
-                std::istringstream ids(f.back().substr(8));
-                std::vector<std::string> m;
-                for (std::string id; ids >> id;) m.push_back(names[id]);
-                std::sort(m.begin(), m.end());
-                for (auto& n : m) members += " " + n;
-            }
-            out.push_back(row + " |" + members);
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    // Every record with every field and each group's members, ids left out.
+    static std::vector<std::string> Contents(const std::wstring& path) { return ts::BookContents(path); }
     bool Convert(PhonebookDB& db, const std::wstring& source) {
         PrepareStore(db);
         db.setPath(source);
@@ -71,6 +40,11 @@ protected:
     static bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 };
 
+// Every field at its longest where the item an editor lists would cut it.
+const std::string kLongPhone = "+49 (0)711 123456-7890 ext. 1234 switchboard and night line";  // 59
+const std::string kLongOrganization = "Müller, Söhne & Partner Spedition und Lagerei GmbH & Co. KG";  // 59
+const std::string kLongEmail = "the.accounts.payable.department.of.muller@example-long.test";  // 59
+
 const std::vector<std::string> kOldBook = {
     // the group comes before its members: still converted whole
     "group;Sales",
@@ -78,10 +52,18 @@ const std::vector<std::string> kOldBook = {
     "entry;Jürgen Weiß;030 1;Müller & Co;0711 1;jw@example.test;7",
     "entry;Anna;030 2;;;;",
     "entry;Solo;030 3;;;;",
+    // Mailboxes as older programs stored them, not as the editor writes them.
+    "entryraw;Five;030 4;;;;5",
+    "entryraw;Letters;030 5;;;;abc",
+    "entryraw;Zero;030 6;;;;0",
+    "entryraw;Long;030 7;" + kLongOrganization + ";" + kLongPhone + ";" + kLongEmail + ";1234;kept aside",
     "member;Sales;Jürgen Weiß;030 1",
     "member;Sales;Anna;030 2",
+    "member;Sales;Letters;030 5",
     "member;Nordic Partners And Friends 031;Anna;030 2",
+    "member;Nordic Partners And Friends 031;Long;030 7",
 };
+const size_t kOldBookRecords = 9;
 
 TEST_F(Conversion, CopiesEveryEntryGroupAndMemberIntoTheNewFile) {
     for (const wchar_t* kind : {L"pb", L"cpb"}) {
@@ -93,7 +75,15 @@ TEST_F(Conversion, CopiesEveryEntryGroupAndMemberIntoTheNewFile) {
         ASSERT_TRUE(Convert(db, source));
         EXPECT_EQ(db.path(), target);
         EXPECT_FALSE(db.IsFileOpen());
-        EXPECT_EQ(Contents(target), Contents(source));
+        const std::vector<std::string> before = Contents(source);
+        ASSERT_EQ(before.size(), kOldBookRecords);
+        // The fixture holds what it claims: texts the editor would not write.
+        for (const char* stored : {"\t5\t", "\tabc\t", "\t0\t", "\t1234\t", "\tkept aside\t"}) {
+            EXPECT_TRUE(std::any_of(before.begin(), before.end(),
+                                    [&](const std::string& line) { return line.find(stored) != std::string::npos; }))
+                << stored;
+        }
+        EXPECT_EQ(Contents(target), before);
         EXPECT_FALSE(Exists(target + L".converting"));
         // The new file is of the current format; the old one is as it was.
         PhonebookDB check;
@@ -101,11 +91,34 @@ TEST_F(Conversion, CopiesEveryEntryGroupAndMemberIntoTheNewFile) {
         ASSERT_TRUE(check.Open(target, 0, false));
         EXPECT_TRUE(check.currentFormat());
         EXPECT_EQ(check.entryLimit(), 2500);
-        EXPECT_EQ(Contents(source).size(), kOldBook.size() - 3);
+        EXPECT_EQ(Contents(source), before);
     }
-    EXPECT_EQ(ConversionTargetPath(LR"(C:\Books\old.cpb)"), LR"(C:\Books\old.cpb2)");
-    EXPECT_EQ(ConversionTargetPath(LR"(C:\Books\old.pb)"), LR"(C:\Books\old.cpb2)");
-    EXPECT_EQ(ConversionTargetPath(L"nodot"), L"cpb2");
+}
+
+TEST(ConversionTarget, LiesBesideTheOldBookWithTheNewExtension) {
+    const struct {
+        const wchar_t* source;
+        const wchar_t* target;
+    } cases[] = {
+        {LR"(C:\Books\old.cpb)", LR"(C:\Books\old.cpb2)"},
+        {LR"(C:\Books\old.pb)", LR"(C:\Books\old.cpb2)"},
+        {LR"(C:\Books\old.)", LR"(C:\Books\old.cpb2)"},
+        {LR"(C:\Books\old.pb.bak)", LR"(C:\Books\old.pb.cpb2)"},
+        // A dot in a folder's name is no extension.
+        {LR"(C:\Office\fax.books\faxbook)", LR"(C:\Office\fax.books\faxbook.cpb2)"},
+        {LR"(C:\Office\fax.books\old.pb)", LR"(C:\Office\fax.books\old.cpb2)"},
+        {L"C:/Office/fax.books/faxbook", L"C:/Office/fax.books/faxbook.cpb2"},
+        {L"C:/Office/fax.books/old.pb", L"C:/Office/fax.books/old.cpb2"},
+        {LR"(C:\Office\fax.books/faxbook)", LR"(C:\Office\fax.books/faxbook.cpb2)"},
+        {L"C:/Office/fax.books\\faxbook", L"C:/Office/fax.books\\faxbook.cpb2"},
+        {LR"(\\server\fax.share\faxbook)", LR"(\\server\fax.share\faxbook.cpb2)"},
+        {L"C:faxbook", L"C:faxbook.cpb2"},
+        {L"faxbook", L"faxbook.cpb2"},
+        {L"old.pb", L"old.cpb2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ConversionTargetPath(c.source), c.target) << ts::Narrow(c.source);
+    }
 }
 
 TEST_F(Conversion, AnExistingTargetIsReplacedOnlyWhenTheUserAgrees) {

@@ -58,6 +58,55 @@ TEST_F(FakeLibrary, FamiliesThatKeepPassingTheFileOnFailAtDepthThree) {
     EXPECT_TRUE(::DeleteFileW(path.c_str()));
 }
 
+TEST_F(FakeLibrary, AFailedOpenLetsGoOfTheFileWhileTheStoreLives) {
+    // The library answers with a file handle but no signature: the store
+    // refuses the book and must not keep the handle until it is destroyed.
+    Use(L"unsigned-open");
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "wide family" : "ANSI family");
+        const std::wstring path = folder.File(wide ? L"unsigned.cpb2" : L"unsigned.pb");
+        PhonebookDB db;
+        PrepareStore(db);
+        db.setUseWide(wide);
+        ResultDialogSeen seen = ExpectResultDialog();
+        EXPECT_FALSE(db.Open(path, 0, false));
+        EXPECT_TRUE(seen->shown);
+        EXPECT_EQ(seen->text, cvn::FormatText(app::Text(txt::OpenFailed), {path}));
+        EXPECT_FALSE(db.IsFileOpen());
+        // Another program can have the file to itself, and the user can delete it.
+        HANDLE alone = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(alone, INVALID_HANDLE_VALUE) << "the file is still held open";
+        if (alone != INVALID_HANDLE_VALUE) ::CloseHandle(alone);
+        EXPECT_TRUE(::DeleteFileW(path.c_str()));
+    }
+}
+
+TEST_F(FakeLibrary, AGroupIsNeitherListedNorAddedAsAMember) {
+    Use(L"odd-groups");
+    PhonebookDB db;
+    PrepareStore(db);
+    ASSERT_TRUE(db.Open(folder.File(L"odd.cpb"), 0, false));
+    ASSERT_TRUE(db.useWide());
+
+    // Team's member array holds Bert, the group Crew and an id that is gone:
+    // only Bert is a member to list.
+    ASSERT_TRUE(db.LoadGroup(1));
+    ASSERT_EQ(db.CurrentRecord()->memberCount(), 3);
+    ItemList members;
+    db.ListGroupMembers(members);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0]->GetText(PhonebookItem::kName), L"Bert");
+
+    // The library finds the group Crew by name and fax and would take it:
+    // the store adds no group as a member.
+    EXPECT_FALSE(db.AddToGroup(1, L"Crew", L"9"));
+    ASSERT_TRUE(db.LoadGroup(1));
+    EXPECT_EQ(db.CurrentRecord()->memberCount(), 3);
+    // The same call adds an entry (the refusal above is the group's kind).
+    EXPECT_TRUE(db.AddToGroup(1, L"Dora", L"4"));
+    EXPECT_EQ(db.CurrentRecord()->memberCount(), 4);
+}
+
 TEST_F(FakeLibrary, AListingStopsOneRecordPastTheEntryLimit) {
     Use(L"endless");
     PhonebookDB db;

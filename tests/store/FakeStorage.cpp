@@ -3,6 +3,10 @@
 //   FAKE_NO_WIDE_REMOVE_FROM_GROUP  the wide family lacks one of its eleven names
 //   FAKE_PING_PONG                  each family claims the file is the other's
 //   FAKE_ENDLESS                    the enumeration never ends
+//   FAKE_UNSIGNED_OPEN              opening "succeeds" with a file handle but no signature
+//   FAKE_ODD_GROUPS                 (wide) a group lists a group and a missing id among
+//                                   its members, a group is found by name and fax, and
+//                                   any id is taken as a member
 #include <windows.h>
 
 #include <cstdint>
@@ -33,6 +37,44 @@ void FillEntry(Record* r, const char* name) {
     r->fax[0] = '1';
     r->fax[1] = 0;
 }
+
+#ifdef FAKE_ODD_GROUPS
+// The whole book: 1 group Team (members 2, 3 and the missing 9), 2 entry
+// Bert/2, 3 group Crew with the fax 9, 4 entry Dora/4.
+struct OddRecord {
+    int16_t id;
+    uint8_t kind;
+    const wchar_t* name;
+    const wchar_t* fax;
+};
+constexpr OddRecord kOddBook[] = {
+    {1, kKindGroup, L"Team", L""},
+    {2, kKindEntry, L"Bert", L"2"},
+    {3, kKindGroup, L"Crew", L"9"},
+    {4, kKindEntry, L"Dora", L"4"},
+};
+uint16_t g_teamMembers[8];
+uint16_t g_teamCount = 0;
+
+void ResetOddBook() {
+    g_teamMembers[0] = 2;
+    g_teamMembers[1] = 3;
+    g_teamMembers[2] = 9;
+    g_teamCount = 3;
+}
+
+void FillOdd(const OddRecord& from, WidePBE* r) {
+    r->id = from.id;
+    r->kind = from.kind;
+    ::lstrcpynW(r->name, from.name, 32);
+    ::lstrcpynW(r->fax, from.fax, 47);
+    r->memberCount = 0;
+    if (from.id == 1) {
+        for (uint16_t i = 0; i < g_teamCount; ++i) r->members[i] = g_teamMembers[i];
+        r->memberCount = g_teamCount;
+    }
+}
+#endif
 }  // namespace
 
 EXPORT int32_t WPbCreatePhonebook(WidePhonebookHandle*, const wchar_t*, int32_t* result) {
@@ -50,6 +92,12 @@ EXPORT int32_t WPbOpenPhonebook(WidePhonebookHandle* h, const wchar_t* path, uin
     h->utf16Flag = 0;
 #else
     h->utf16Flag = 1;
+#endif
+#ifdef FAKE_UNSIGNED_OPEN
+    h->signature = 0;
+#endif
+#ifdef FAKE_ODD_GROUPS
+    ResetOddBook();
 #endif
     *result = 0;
     return 1;
@@ -75,6 +123,27 @@ EXPORT int32_t WPbAddEntry(WidePhonebookHandle*, WidePBE* r, int32_t* result) {
     *result = 0;
     return 1;
 }
+#ifdef FAKE_ODD_GROUPS
+EXPORT int32_t WPbGetEntry(WidePhonebookHandle*, WidePBE* r, const wchar_t* name, const wchar_t* fax, uint16_t id,
+                           int32_t* result) {
+    for (const OddRecord& record : kOddBook) {
+        const bool byId = id != 0xFFFF && record.id == id;
+        const bool byName = id == 0xFFFF && ::lstrcmpW(record.name, name) == 0 && ::lstrcmpW(record.fax, fax) == 0;
+        if (byId || byName) {
+            FillOdd(record, r);
+            *result = 0;
+            return 1;
+        }
+    }
+    *result = 2;
+    return 0;
+}
+EXPORT int32_t WPbAddToGroup(WidePhonebookHandle*, uint16_t group, uint16_t member, int32_t* result) {
+    if (group == 1 && g_teamCount < 8) g_teamMembers[g_teamCount++] = member;
+    *result = 0;
+    return 1;
+}
+#else
 EXPORT int32_t WPbGetEntry(WidePhonebookHandle*, WidePBE*, const wchar_t*, const wchar_t*, uint16_t, int32_t* result) {
     *result = 1;
     return 0;
@@ -83,6 +152,7 @@ EXPORT int32_t WPbAddToGroup(WidePhonebookHandle*, uint16_t, uint16_t, int32_t* 
     *result = 0;
     return 1;
 }
+#endif
 EXPORT int32_t WPbModifyEntry(WidePhonebookHandle*, uint16_t, WidePBE*, int32_t* result) {
     *result = 0;
     return 1;
@@ -111,6 +181,9 @@ EXPORT int32_t PbOpenPhonebook(AnsiPhonebookHandle* h, const char* path, uint8_t
     h->utf16Flag = 1;
 #else
     h->utf16Flag = 0;
+#endif
+#ifdef FAKE_UNSIGNED_OPEN
+    h->signature = 0;
 #endif
     *result = 0;
     return 1;

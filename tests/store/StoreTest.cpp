@@ -265,7 +265,13 @@ TEST_F(Store, GroupsTheirNamesAndMembers) {
     EXPECT_TRUE(db.AddToGroup(team, L"Anna", L"1"));
     EXPECT_TRUE(db.AddToGroup(team, L"Bert", L"2"));
     EXPECT_FALSE(db.AddToGroup(team, L"Nobody", L"9"));
-    EXPECT_FALSE(db.AddToGroup(team, L"Cleo", L""));
+    // An entry stored without a fax number: the library finds it by its name
+    // alone, and still this call never adds it.
+    ASSERT_EQ(Add(db, L"Dora", L""), kResultOk);
+    auto dora = db.MakeRecord();
+    ASSERT_EQ(db.GetEntry(*dora, L"Dora", L"", kIdByName), kResultOk);
+    EXPECT_FALSE(db.AddToGroup(team, L"Dora", L""));
+    EXPECT_EQ(db.CurrentRecord()->memberCount(), 2);
 
     std::wstring generated;
     uint16_t other = 0;
@@ -275,17 +281,23 @@ TEST_F(Store, GroupsTheirNamesAndMembers) {
     ASSERT_GT(stored.size(), generated.size());
     EXPECT_EQ(stored.substr(0, generated.size()), generated);
     EXPECT_NE(stored.substr(generated.size()).find_first_not_of(L"0123456789"), 0u);
-    EXPECT_TRUE(db.AddToGroup(team, stored, L"") == false);  // a group is no member
 
-    // A member group and a removed member are left out of the member list.
-    int32_t result = -1;
+    // This library takes no group as a member of another. (The store's own
+    // rules for a group found by name and fax, or listed among the members,
+    // need a library that allows them: see the scripted libraries' tests.)
+    int32_t result = kResultOk;
     db.CallAddToGroup(team, other, result);
+    EXPECT_NE(result, kResultOk);
     ASSERT_TRUE(db.LoadGroup(team));
+    EXPECT_EQ(db.CurrentRecord()->memberCount(), 2);
+
+    // A removed entry leaves its group; the others stay listed.
     ItemList members;
     auto anna = db.MakeRecord();
     ASSERT_EQ(db.GetEntry(*anna, L"Anna", L"1", kIdByName), kResultOk);
     ASSERT_EQ(db.RemoveEntry(static_cast<uint16_t>(anna->id())), kResultOk);
     ASSERT_TRUE(db.LoadGroup(team));
+    EXPECT_EQ(db.CurrentRecord()->memberCount(), 1);
     db.ListGroupMembers(members);
     ASSERT_EQ(members.size(), 1u);
     EXPECT_EQ(members[0]->GetText(PhonebookItem::kName), L"Bert");

@@ -93,8 +93,12 @@ int Create(pbdb::Library& lib, const Args& args) {
 
 // Lines of the delimited file (UTF-8, fields separated by ';'):
 //   entry;name;fax;organization;phone;e-mail;mailbox
+//   entryraw;name;fax;organization;phone;e-mail;mailbox[;unused field]
 //   group;name
 //   member;group name;entry name;entry fax
+// "entry" writes the mailbox as the editor does (a number, "%03d"); "entryraw"
+// stores every text as given, for books that older programs or other tools
+// wrote.
 int Add(pbdb::Library& lib, const Args& args) {
     if (args.size() < 2) return Fail(L"usage: pbtool add FILE DELIMITED-FILE", -1);
     Book book(lib);
@@ -113,16 +117,18 @@ int Add(pbdb::Library& lib, const Args& args) {
         std::wstring line = FromUtf8(raw);
         if (line.empty() || line[0] == L'#' || line == L"\r") continue;
         std::vector<std::wstring> f = Split(line, L';');
-        f.resize(std::max<size_t>(f.size(), 7));
+        f.resize(std::max<size_t>(f.size(), 8));
         int32_t result = -1;
-        if (f[0] == L"entry") {
+        if (f[0] == L"entry" || f[0] == L"entryraw") {
+            const bool raw = f[0] == L"entryraw";
             Item item;
             item.name = f[1];
             item.fax = f[2];
             item.extras[pbdb::kExtraOrganization] = f[3];
             item.extras[pbdb::kExtraPhone] = f[4];
             item.extras[pbdb::kExtraEmail] = f[5];
-            item.extras[pbdb::kExtraMailbox] = MailboxText(f[6]);
+            item.extras[pbdb::kExtraMailbox] = raw ? f[6] : MailboxText(f[6]);
+            if (raw) item.extras[pbdb::kExtraUnused] = f[7];
             result = book.Add(&item);
         } else if (f[0] == L"group") {
             Item item;
