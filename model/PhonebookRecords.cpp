@@ -183,19 +183,13 @@ void CPhonebook::CopySelectedToPhonebook(const std::wstring& openPath, const std
                             static_cast<uint16_t>(item->id)) != kResultOk) {
             continue;
         }
-        ItemList copied;
-        store_.AppendItemFromRecord(copied, *record);
         store_.setUseWide(true);
         store_.setCurrentFormat(true);
         if (store_.Open(otherPath, 0, false)) {
-            if (record->wide() == store_.useWide()) {
-                store_.AddEntry(*record, true);
-            } else {
-                // The other book is of the other family: the record travels as an item.
-                auto converted = store_.MakeRecord();
-                store_.RecordFromItem(*converted, *copied.front());
-                store_.AddEntry(*converted, true);
-            }
+            // A record of the other book's family, with the texts as stored.
+            auto copy = store_.MakeRecord();
+            copy->CopyTextsFrom(*record);
+            store_.AddEntry(*copy, true);
         }
         store_.setUseWide(true);
         store_.setCurrentFormat(true);

@@ -28,18 +28,12 @@ bool FindExisting(const std::wstring& path, DWORD* attributes) {
 }
 
 // Adds the entry `id` of `from` to `to`, its texts copied whole from record
-// to record. Through an item they would not arrive as stored: its mailbox is
-// a number (so "5" came back as "005" and "abc" as nothing) and its phone
-// slot is shorter than the field.
+// to record.
 bool CopyEntry(PhonebookDB& from, StoreRecord& source, uint16_t id, PhonebookDB& to, StoreRecord& target) {
     source.Clear();
     if (from.GetEntry(source, L"", L"", id) != kResultOk || source.kind() != kKindEntry) return false;
     target.Clear();
-    target.SetName(source.Name());
-    target.SetFax(source.Fax());
-    for (size_t i = 0; i < target.extraCount(); ++i) {
-        target.SetExtra(static_cast<int>(i), source.Extra(static_cast<int>(i)));
-    }
+    target.CopyTextsFrom(source);
     return to.AddEntry(target, false) == kResultOk;
 }
 

@@ -102,3 +102,10 @@ void StoreRecord::SetExtra(int index, const std::wstring& text, size_t limit) {
     if (wide_) cvn::CopyToField(text, w_.extraFields[index], limit);
     else cvn::GetAsMultiByte(text, a_.extraFields[index], limit, CP_ACP);
 }
+
+void StoreRecord::CopyTextsFrom(const StoreRecord& other) {
+    setKind(other.kind());
+    SetName(other.Name());
+    SetFax(other.Fax());
+    for (size_t i = 0; i < extraCount_; ++i) SetExtra(static_cast<int>(i), other.Extra(static_cast<int>(i)));
+}

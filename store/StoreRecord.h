@@ -44,6 +44,11 @@ public:
     void SetName(const std::wstring& text, size_t limit = kNameUnits);
     void SetFax(const std::wstring& text, size_t limit = kFaxUnits);
     void SetExtra(int index, const std::wstring& text, size_t limit = kExtraFieldUnits);
+    // Kind, name, fax number and every extra field of `other` (of either
+    // family), each whole as far as this record's fields hold it. Copying
+    // through an item would not keep them as stored: an item's mailbox is a
+    // number and its phone slot is shorter than the field.
+    void CopyTextsFrom(const StoreRecord& other);
 
 private:
     bool wide_;

@@ -370,4 +370,18 @@ TEST_F(Groups, EachSearchBoxFiltersOnlyItsOwnList) {
     EXPECT_EQ(Rows(), filtered);
 }
 
+TEST_F(Groups, CopyingIntoAPersonalBookOfTheOtherFamilyKeepsTheTextsAsStored) {
+    const std::string phone(59, '7');
+    std::wstring shared = MakeBook(L"shared.pb", L"pb", {"entryraw;Anna;030 1;Acme;" + phone + ";a@acme.test;5;x"});
+    std::wstring personal = MakeBook(L"personal.cpb2", L"cpb2");
+    driver.Then([](HWND prompt) { ts::PressButton(prompt, IDNO); });  // no conversion
+    ASSERT_NE(Start(Book(shared) + L" -p \"" + personal + L"\" -^ \"1\""), nullptr);
+    SelectRows({L"Anna"});
+    ts::BringToFront(Main());
+    ts::ClickWindowCenter(Item(IDC_MAIN_COPY_PERSONAL));
+    Pump();
+    EXPECT_EQ(driver.pending(), 0u);
+    EXPECT_EQ(ToolDump(personal), ToolDump(shared));  // mailbox "5", not "005"; the phone whole
+}
+
 }  // namespace
