@@ -6,6 +6,7 @@
 #include "resources/MainDialogRes.h"
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
+#include "shell/util/ScopedHandles.h"
 #include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"
 
@@ -16,6 +17,18 @@ bool FileExistsAt(const std::wstring& path) {
     if (find == INVALID_HANDLE_VALUE) return false;
     ::FindClose(find);
     return true;
+}
+
+// Whether two paths name one file (another spelling, case, or a link).
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+    auto identity = [](const std::wstring& path, BY_HANDLE_FILE_INFORMATION* info) {
+        cvn::UniqueHandle file(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return file && ::GetFileInformationByHandle(file.get(), info);
+    };
+    BY_HANDLE_FILE_INFORMATION x{}, y{};
+    return identity(a, &x) && identity(b, &y) && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
 }
 
 std::wstring SystemMessage(DWORD error) {
@@ -160,9 +173,12 @@ void CPhoneBookDlg::SavePhonebookAs() {
     auto dialog = file_selection::SavePhonebookAs(hwnd_, pattern, extension);
     DWORD error = 0;
     if (!dialog->Show(&error)) return;
+    std::wstring chosen = dialog->GetPath();
+    // The open book itself: it is saved already, and a copy onto itself
+    // could only fail or empty it.
+    if (SameFile(chosen, currentPath_)) return;
     const OpenBook previous = CurrentBook();
     model_->CloseBook();
-    std::wstring chosen = dialog->GetPath();
     if (::CopyFileW(currentPath_.c_str(), chosen.c_str(), FALSE)) {
         // The copy is the user's own file: it opens for writing.
         OpenBook copy = previous;

@@ -290,4 +290,19 @@ TEST_F(FileCommands, SaveAsCopiesOrSaysWhyNotAndKeepsTheBookOpen) {
     EXPECT_EQ(ToolList(copy), ToolList(first));
 }
 
+TEST_F(FileCommands, SaveAsOntoTheOpenBookItselfLeavesItWhole) {
+    std::wstring path = MakeBook(L"self.cpb2", L"cpb2", kSmallBook);
+    const auto before = ToolDump(path);
+    ASSERT_NE(Start(Book(path)), nullptr);
+    for (const std::wstring& same : {path, folder.File(L"SELF.CPB2")}) {
+        SCOPED_TRACE(ts::Narrow(same));
+        seams.ChooseFile(same);
+        Key('S', true);
+        EXPECT_EQ(Window()->currentPath(), path);
+        EXPECT_EQ(Rows().size(), 4u);
+        EXPECT_EQ(ToolDump(path), before);
+        EXPECT_TRUE(seams.boxes.empty());  // nothing went wrong, nothing to say
+    }
+}
+
 }  // namespace
