@@ -16,6 +16,7 @@
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
+#include "tests/program/DroppedFiles.h"
 #include "tests/program/ProgramFixture.h"
 
 namespace ts = testing_support;
@@ -24,22 +25,18 @@ namespace {
 
 class FileCommands : public ProgramFixture {
 protected:
-    // What dropping files from a file manager sends.
+    // Files dropped from a file manager.
     void Drop(const std::vector<std::wstring>& paths) {
-        size_t chars = 1;
-        for (const auto& p : paths) chars += p.size() + 1;
-        HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-        auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-        drop->pFiles = sizeof(DROPFILES);
-        drop->fWide = TRUE;
-        auto* list = reinterpret_cast<wchar_t*>(reinterpret_cast<BYTE*>(drop) + sizeof(DROPFILES));
-        for (const auto& p : paths) {
-            p.copy(list, p.size());
-            list += p.size() + 1;
-        }
-        ::GlobalUnlock(memory);
-        ::PostMessageW(Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+        EXPECT_TRUE(ts::DropFiles(Main(), paths));
         Pump();
+    }
+    // A file in the folder that is no phonebook.
+    std::wstring Junk() {
+        std::wstring path = folder.File(L"junk.cpb2");
+        HANDLE f = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ::WriteFile(f, "not a phonebook", 15, nullptr, nullptr);
+        ::CloseHandle(f);
+        return path;
     }
     // Answers the conversion prompt with `answer`, remembering that it came.
     void AnswerConversion(int answer) {
@@ -67,10 +64,7 @@ TEST_F(FileCommands, DroppingOneFileOpensItEvenWhenTheFileIsFixed) {
 
 TEST_F(FileCommands, OpenByKeyUsesTheOpenDialogAndAFailureReopensThePreviousBook) {
     std::wstring first = MakeBook(L"first.cpb2", L"cpb2", kSmallBook);
-    std::wstring junk = folder.File(L"junk.cpb2");
-    HANDLE f = ::CreateFileW(junk.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ::WriteFile(f, "not a phonebook", 15, nullptr, nullptr);
-    ::CloseHandle(f);
+    std::wstring junk = Junk();
     ASSERT_NE(Start(Book(first)), nullptr);
 
     seams.ChooseFile(junk);
@@ -207,10 +201,7 @@ TEST_F(FileCommands, NewPhonebookReplacesAnExistingFileOnlyOnAClearYes) {
 
 TEST_F(FileCommands, ABookThatComesBackAfterAFailureComesBackAsItWas) {
     std::wstring shared = MakeBook(L"shared.cpb2", L"cpb2", kSmallBook);
-    std::wstring junk = folder.File(L"junk.cpb2");
-    HANDLE f = ::CreateFileW(junk.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ::WriteFile(f, "not a phonebook", 15, nullptr, nullptr);
-    ::CloseHandle(f);
+    std::wstring junk = Junk();
     const auto before = ToolDump(shared);
     ASSERT_NE(Start(Book(shared) + L" -^ \"1\""), nullptr);
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "shell/util/TextResourceLoader.h"
+#include "tests/harness/BookDump.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
@@ -118,59 +119,32 @@ std::vector<std::string> ProgramFixture::ToolList(const std::wstring& path) {
 }
 
 std::vector<std::string> ProgramFixture::ToolMembers(const std::wstring& path, const std::string& group) {
-    std::string output;
-    ts::RunAndCapture(L"pbtool.exe", L"dump \"" + path + L"\"", &output);
+    const auto records = ts::DumpBook(path);
     std::map<std::string, std::string> names;
-    std::string members;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> f;
-        std::istringstream fields(line);
-        for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
-        if (f.size() < 3) continue;
-        names[f[0]] = f[2];
-        if (f[1] == "group" && f[2] == group) {
-            size_t at = line.find("members:");
-            members = at == std::string::npos ? "" : line.substr(at + 8);
-        }
-    }
+    for (const auto& r : records) names[r.id] = r.name;
     std::vector<std::string> result;
-    std::istringstream ids(members);
-    for (std::string id; ids >> id;) result.push_back(names[id]);
+    for (const auto& r : records) {
+        if (r.kind != "group" || r.name != group) continue;
+        for (const auto& id : r.memberIds) result.push_back(names[id]);
+    }
     std::sort(result.begin(), result.end());
     return result;
 }
 
 std::vector<std::string> ProgramFixture::ToolDump(const std::wstring& path) {
-    std::string output;
-    ts::RunAndCapture(L"pbtool.exe", L"dump \"" + path + L"\"", &output);
-    std::vector<std::vector<std::string>> records;
+    const auto records = ts::DumpBook(path);
     std::map<std::string, std::string> names;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> f;
-        std::istringstream fields(line);
-        for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
-        if (f.size() < 3) continue;
-        names[f[0]] = f[2];
-        records.push_back(f);
-    }
+    for (const auto& r : records) names[r.id] = r.name;
     std::vector<std::string> dump;
-    for (const auto& f : records) {
-        std::string line;
-        for (size_t i = 1; i < f.size(); ++i) {
-            if (f[i].rfind("members:", 0) == 0) {
-                std::vector<std::string> members;
-                std::istringstream ids(f[i].substr(8));
-                for (std::string id; ids >> id;) members.push_back(names.count(id) ? names[id] : "#" + id);
-                std::sort(members.begin(), members.end());
-                line += "\tmembers:";
-                for (const auto& m : members) line += " " + m;
-                continue;
-            }
-            line += (i > 1 ? "\t" : "") + f[i];
+    for (const auto& r : records) {
+        std::string line = r.kind + "\t" + r.name + "\t" + r.fax;
+        for (const auto& extra : r.extras) line += "\t" + extra;
+        if (r.kind == "group") {
+            std::vector<std::string> members;
+            for (const auto& id : r.memberIds) members.push_back(names.count(id) ? names[id] : "#" + id);
+            std::sort(members.begin(), members.end());
+            line += "\tmembers:";
+            for (const auto& m : members) line += " " + m;
         }
         dump.push_back(line);
     }
