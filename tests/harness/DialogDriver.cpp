@@ -38,10 +38,12 @@ LRESULT CALLBACK DialogDriver::CbtProc(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 void CALLBACK DialogDriver::TimerProc(HWND hwnd, UINT, UINT_PTR id, DWORD) {
-    // A modal dialog shows itself only once its loop first runs idle: wait
-    // for that, as a user would.
+    // A modal dialog shows itself only once its loop first finds its queue
+    // empty: wait for that, as a user would. The wait must be long enough for
+    // the loop to get there first; on a loaded machine a short timer can come
+    // due again before the loop looks, every time, and the dialog never shows.
     if (!::IsWindowVisible(hwnd)) {
-        ::SetTimer(hwnd, id, 10, &DialogDriver::TimerProc);
+        ::SetTimer(hwnd, id, 40, &DialogDriver::TimerProc);
         return;
     }
     ::KillTimer(hwnd, id);
