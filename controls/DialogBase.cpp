@@ -1,6 +1,10 @@
 #include "controls/DialogBase.h"
 
+#include "shell/util/UiSeams.h"
+
 INT_PTR DialogBase::RunModal(HINSTANCE instance, UINT templateId, HWND owner) {
+    // While the program ends no dialog opens: it counts as cancelled.
+    if (ui::Ending()) return IDCANCEL;
     return ::DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), owner, &DialogBase::DialogProc,
                              reinterpret_cast<LPARAM>(this));
 }

@@ -231,6 +231,7 @@ bool CPhonebookEntryDlg::Validate() {
             ::SetFocus(::GetDlgItem(hwnd_, IDC_ENTRY_EMAIL));
             return false;
         }
+        if (answer != IDYES) return false;  // no answer (the program is ending): nothing is saved
     }
     return true;
 }

@@ -53,7 +53,7 @@ bool CImportExportDlg::ExportFile(const std::wstring& givenPath) {
             return false;
         }
         if (ui::ShowMessageBox(hwnd_, message + app::Text(txt::FileExistsReplace), title,
-                               MB_YESNO | MB_ICONQUESTION | reading) == IDNO) {
+                               MB_YESNO | MB_ICONQUESTION | reading) != IDYES) {
             return false;
         }
     }

@@ -8,6 +8,7 @@
 #include "shell/Settings.h"
 #include "shell/TextIds.h"
 #include "shell/util/CorvaneString.h"
+#include "shell/util/UiSeams.h"
 
 namespace {
 
@@ -81,11 +82,16 @@ INT_PTR CPhoneBookDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (notification->idFrom == IDC_MAIN_LIST) OnListNotify(notification);
             return FALSE;
         }
-        case WM_COMMAND:
+        case WM_COMMAND: {
+            Busy busy(busy_);
             OnCommand(LOWORD(wParam), HIWORD(wParam));
             return FALSE;
+        }
         case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == IDM_ABOUT) About();
+            if ((wParam & 0xFFF0) == IDM_ABOUT) {
+                Busy busy(busy_);
+                About();
+            }
             return FALSE;
         case WM_SIZE:
             OnSize();
@@ -98,11 +104,20 @@ INT_PTR CPhoneBookDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_DRAWITEM:
             OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return FALSE;
-        case WM_DROPFILES:
+        case WM_DROPFILES: {
+            Busy busy(busy_);
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return FALSE;
+        }
         case WM_CLOSE:
             OnClose();
+            return FALSE;
+        case WM_QUERYENDSESSION:
+            // Every confirmed change is in the file already: the session may end.
+            ::SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        case WM_ENDSESSION:
+            OnEndSession(wParam != FALSE);
             return FALSE;
         case WM_DESTROY:
             model_.reset();
@@ -271,6 +286,7 @@ void CPhoneBookDlg::OnListNotify(const NMHDR* notification) {
 void CPhoneBookDlg::Update(int subjectId) {
     if (!list_ || subjectId != list_->GetSubjectId()) return;
     if (list_->WasDoubleClicked()) {
+        Busy busy(busy_);
         if (list_->GetNextSelectedItem(0) != -1) Properties();
     } else if (list_->WasColumnClicked()) {
         if (model_) model_->SortByColumn(list_->GetClickedColumn());
@@ -330,9 +346,42 @@ void CPhoneBookDlg::ShowFileMenu() {
 }
 
 void CPhoneBookDlg::OnClose() {
+    if (busy_ > 0) {
+        // Closed from outside while a command waits in a dialog: its dialogs
+        // end as if cancelled, the command unwinds, then the window closes.
+        EndOpenDialogs();
+        ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return;
+    }
     list_.reset();
     model_.reset();
     WriteWindowSizeSetting(hwnd_);
     ::PostMessageW(::GetWindow(hwnd_, GW_OWNER), WM_CLOSE, 0, 0);
     ::EndDialog(hwnd_, 1);
+}
+
+void CPhoneBookDlg::OnEndSession(bool ending) {
+    if (!ending) return;
+    // After this message the process may end at any moment. Confirmed changes
+    // are in the file; what an open dialog holds is dropped as if cancelled.
+    WriteWindowSizeSetting(hwnd_);
+    OnClose();
+}
+
+void CPhoneBookDlg::EndOpenDialogs() {
+    ui::SetEnding(true);
+    ::EndMenu();
+    struct Context {
+        HWND main;
+    } context{hwnd_};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            const auto* context = reinterpret_cast<const Context*>(data);
+            wchar_t name[16] = {};
+            ::GetClassNameW(window, name, 16);
+            if (window != context->main && std::wstring(name) == L"#32770") ::EndDialog(window, IDCANCEL);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&context));
 }

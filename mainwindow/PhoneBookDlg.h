@@ -51,6 +51,10 @@ private:
     void OnDrawItem(const DRAWITEMSTRUCT& item);
     void OnDropFiles(HDROP drop);
     void OnClose();
+    void OnEndSession(bool ending);
+    // Ends every dialog and menu of this thread as if cancelled, and keeps any
+    // more from waiting for a person: the program is being closed from outside.
+    void EndOpenDialogs();
     void ShowFileMenu();
     void SetLocationFromPath();
     void EnableNewButtons();
@@ -95,6 +99,14 @@ private:
 
     static INT_PTR CALLBACK MainDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // Commands running now. A close that arrives inside one (through the
+    // message loop of a dialog it opened) waits until it has unwound.
+    int busy_ = 0;
+    struct Busy {
+        explicit Busy(int& count) : count_(count) { ++count_; }
+        ~Busy() { --count_; }
+        int& count_;
+    };
     int locationKind_ = 0;
     HICON icon_ = nullptr;
     std::unique_ptr<CPhonebook> model_;

@@ -8,6 +8,7 @@
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
 #include "shell/util/CorvaneString.h"
+#include "shell/util/UiSeams.h"
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/OperatingSystem.h"
 #include "shell/util/Printer.h"
@@ -74,6 +75,7 @@ HWND Application::mainWindow() const {
 bool Application::Start(HINSTANCE instance, const std::wstring& arguments) {
     app::State& state = app::Current();
     state.instance = instance;
+    ui::SetEnding(false);
 
     options_ = ParseCommandLine(arguments);
     state.helpPath = options_.phonebookPath.empty() ? std::wstring() : ResolveHelpPath(options_.helpPath);

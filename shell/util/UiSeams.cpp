@@ -31,9 +31,19 @@ std::function<bool()>& InternetSlot() {
 const wchar_t* OrNull(const std::wstring& s) {
     return s.empty() ? nullptr : s.c_str();
 }
+bool g_ending = false;  // user-interface thread only
 }  // namespace
 
+void SetEnding(bool ending) {
+    g_ending = ending;
+}
+
+bool Ending() {
+    return g_ending;
+}
+
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) {
+    if (g_ending) return IDCANCEL;
     if (MessageBoxSlot()) return MessageBoxSlot()({owner, text, caption, flags});
     return ::MessageBoxW(owner, text.c_str(), OrNull(caption), flags);
 }
@@ -65,6 +75,10 @@ void SetShellExecuteHandler(std::function<HINSTANCE(const ShellExecuteCall&)> ha
 }
 
 bool RunFileDialog(OPENFILENAMEW* record, bool save, DWORD* error) {
+    if (g_ending) {
+        if (error) *error = 0;  // as if cancelled
+        return false;
+    }
     if (FileDialogSlot()) return FileDialogSlot()(record, save, error);
     // comdlg32 is looked up at run time, from the system folder only; it stays
     // loaded for the rest of the run once used.

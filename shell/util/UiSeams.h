@@ -10,6 +10,12 @@
 
 namespace ui {
 
+// While the program ends (closed from outside, the session ending), nothing
+// may wait for a person: message boxes and file dialogs answer as cancelled
+// at once, without showing.
+void SetEnding(bool ending);
+bool Ending();
+
 struct MessageBoxCall {
     HWND owner;
     std::wstring text;
@@ -18,7 +24,7 @@ struct MessageBoxCall {
 };
 using MessageBoxHandler = std::function<int(const MessageBoxCall&)>;
 
-// MessageBoxW, or the installed handler.
+// MessageBoxW, or the installed handler; IDCANCEL while the program ends.
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags);
 void SetMessageBoxHandler(MessageBoxHandler handler);
 

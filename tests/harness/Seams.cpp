@@ -3,6 +3,24 @@
 namespace testing_support {
 
 SeamRecorder::SeamRecorder() {
+    RecordDialogs();
+    ui::SetBeepHandler([this](UINT type) { beeps.push_back(type); });
+    ui::SetShellExecuteHandler([this](const ui::ShellExecuteCall& call) {
+        shell.push_back(call);
+        return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+    });
+}
+
+void SeamRecorder::UseRealDialogs(bool real) {
+    if (!real) {
+        RecordDialogs();
+        return;
+    }
+    ui::SetMessageBoxHandler(nullptr);
+    ui::SetFileDialogHandler(nullptr);
+}
+
+void SeamRecorder::RecordDialogs() {
     ui::SetMessageBoxHandler([this](const ui::MessageBoxCall& call) {
         boxes.push_back(call);
         if (!answers_.empty()) {
@@ -12,11 +30,6 @@ SeamRecorder::SeamRecorder() {
         }
         UINT kind = call.flags & MB_TYPEMASK;
         return (kind == MB_YESNO || kind == MB_YESNOCANCEL) ? IDYES : IDOK;
-    });
-    ui::SetBeepHandler([this](UINT type) { beeps.push_back(type); });
-    ui::SetShellExecuteHandler([this](const ui::ShellExecuteCall& call) {
-        shell.push_back(call);
-        return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
     });
     ui::SetFileDialogHandler([this](OPENFILENAMEW* ofn, bool save, DWORD* error) {
         FileDialogCall call{save, ofn->Flags, ofn->lpstrTitle ? ofn->lpstrTitle : L"",

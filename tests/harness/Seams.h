@@ -25,6 +25,9 @@ public:
     // Answers for the next file dialogs: the chosen path, or empty to cancel.
     SeamRecorder& ChooseFile(const std::wstring& path);
     void InternetAccess(bool allowed);
+    // Lets the real message boxes and file dialogs show (and be answered by
+    // a person, or a dialog driver), or records them again.
+    void UseRealDialogs(bool real);
 
     std::vector<ui::MessageBoxCall> boxes;
     std::vector<UINT> beeps;
@@ -40,6 +43,7 @@ public:
     std::vector<FileDialogCall> fileDialogs;
 
 private:
+    void RecordDialogs();
     std::deque<int> answers_;
     std::deque<std::wstring> files_;
 };
