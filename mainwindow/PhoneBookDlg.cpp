@@ -85,6 +85,8 @@ INT_PTR CPhoneBookDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_COMMAND: {
             Busy busy(busy_);
             OnCommand(LOWORD(wParam), HIWORD(wParam));
+            // A change the store refused because the book went away.
+            if (model_ && model_->store().lost()) LetGoOfBook();
             return FALSE;
         }
         case WM_SYSCOMMAND:
@@ -214,7 +216,45 @@ void CPhoneBookDlg::EnableNewButtons() {
     ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_NEW_GROUP), editable_);
 }
 
+bool CPhoneBookDlg::BookGone() {
+    if (!model_ || currentPath_.empty() || model_->store().IsReachable()) return false;
+    LetGoOfBook();
+    return true;
+}
+
+void CPhoneBookDlg::LetGoOfBook() {
+    model_->CloseBook();
+    model_->store().setPath(L"");
+    currentPath_.clear();
+    locationKind_ = 0;
+    ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_NEW_ENTRY), FALSE);
+    ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_NEW_GROUP), FALSE);
+    ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_PROPERTIES), FALSE);
+    ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_DELETE), FALSE);
+    UpdateTitle();
+}
+
 void CPhoneBookDlg::OnCommand(WORD id, WORD code) {
+    switch (id) {
+        case IDC_MAIN_SEARCH:
+        case IDC_MAIN_PROPERTIES:
+        case IDM_PROPERTIES:
+        case IDC_MAIN_NEW_ENTRY:
+        case IDM_NEW_ENTRY:
+        case IDC_MAIN_NEW_GROUP:
+        case IDM_NEW_GROUP:
+        case IDC_MAIN_DELETE:
+        case IDM_DELETE:
+        case IDC_MAIN_COPY_PERSONAL:
+        case IDM_EXPORT:
+        case IDM_SAVE_AS:
+        case IDM_IMPORT:
+            // Commands on the open book: not on one that is gone.
+            if ((id != IDC_MAIN_SEARCH || code == EN_CHANGE) && BookGone()) return;
+            break;
+        default:
+            break;
+    }
     switch (id) {
         case IDC_MAIN_HELP:
         case IDM_HELP:
@@ -287,7 +327,7 @@ void CPhoneBookDlg::Update(int subjectId) {
     if (!list_ || subjectId != list_->GetSubjectId()) return;
     if (list_->WasDoubleClicked()) {
         Busy busy(busy_);
-        if (list_->GetNextSelectedItem(0) != -1) Properties();
+        if (list_->GetNextSelectedItem(0) != -1 && !BookGone()) Properties();
     } else if (list_->WasColumnClicked()) {
         if (model_) model_->SortByColumn(list_->GetClickedColumn());
     }

@@ -57,6 +57,11 @@ private:
     void EndOpenDialogs();
     void ShowFileMenu();
     void SetLocationFromPath();
+    // The open book is gone from under the window (its folder, drive or share
+    // went away, or another file replaced it): the user has been told once;
+    // the window lets go of it. True when that happened.
+    bool BookGone();
+    void LetGoOfBook();
     void EnableNewButtons();
     bool IsReadOnly() const;
 

@@ -107,6 +107,12 @@ public:
     void setOwnerWindow(HWND owner) { owner_ = owner; }
     // Whether the file handle of the family in use is open.
     bool IsFileOpen() const;
+    // Whether the open book is still the file at its path: false once its
+    // folder, drive or share is gone, or another file stands at the path.
+    // Changes refuse to go to a book that is not (the user is told once), and
+    // the window lets go of it. Checked at most twice a second.
+    bool IsReachable();
+    bool lost() const { return lost_; }
     bool wideAvailable() const { return wideAvailable_; }
     bool ansiAvailable() const { return ansiAvailable_; }
     const WidePhonebookHandle& wideHandle() const { return wideHandle_; }
@@ -114,6 +120,8 @@ public:
 
 private:
     bool OpenFailed(const std::wstring& requestedPath);
+    // True when a change may go to the book; else tells the user once.
+    bool MayChange();
     void CloseWideFile();
     void CloseAnsiFile();
     void ShowDuplicateMessage(const StoreRecord& record, bool asBox, UINT entryTitle);
@@ -156,4 +164,6 @@ private:
     std::wstring messageText_;
     std::wstring buttonText_;
     bool rightToLeft_ = false;
+    bool lost_ = false;
+    DWORD reachableAt_ = 0;  // tick count of the last check that found the book
 };

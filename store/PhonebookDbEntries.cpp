@@ -36,6 +36,7 @@ int32_t PhonebookDB::AddEntry(StoreRecord& record, bool showMessages) {
     // Without the library nothing was added, for either family.
     if (!BindLibrary()) return -1;
     if (record.wide() != useWide_ || (useWide_ ? !wideTable_ : !ansiTable_)) return -1;
+    if (!MayChange()) return -1;
     int32_t result = useWide_ ? 0 : -1;
     if (useWide_) wideTable_->AddEntry(&wideHandle_, &record.w(), &result);
     else ansiTable_->AddEntry(&ansiHandle_, &record.a(), &result);
@@ -68,6 +69,10 @@ int32_t PhonebookDB::GetEntry(StoreRecord& record, const std::wstring& name, con
 
 void PhonebookDB::ModifyEntry(uint16_t id, StoreRecord& record, int32_t& result) {
     if (!BindLibrary() || record.wide() != useWide_) return;
+    if (!MayChange()) {
+        result = -1;
+        return;
+    }
     if (useWide_) {
         if (!wideTable_) return;
         wideTable_->ModifyEntry(&wideHandle_, id, &record.w(), &result);
@@ -80,7 +85,7 @@ void PhonebookDB::ModifyEntry(uint16_t id, StoreRecord& record, int32_t& result)
 
 int32_t PhonebookDB::RemoveEntry(uint16_t id) {
     int32_t result = -1;
-    if (!BindLibrary()) return result;
+    if (!BindLibrary() || !MayChange()) return result;
     if (useWide_ && wideTable_) wideTable_->RemoveEntry(&wideHandle_, id, &result);
     else if (!useWide_ && ansiTable_) ansiTable_->RemoveEntry(&ansiHandle_, id, &result);
     return result;

@@ -69,6 +69,7 @@ bool PhonebookDB::RenameGroup(const std::wstring& newName) {
     if (newName.empty()) return true;
     std::wstring bare = WithoutBrackets(newName);
     int32_t result = -1;
+    if (!MayChange()) return false;  // the user has been told
     if (BindLibrary() && (useWide_ ? wideTable_ != nullptr : ansiTable_ != nullptr)) {
         if (!CurrentRecord()) AllocateCurrentRecord();
         StoreRecord& current = *CurrentRecord();
@@ -118,12 +119,20 @@ bool PhonebookDB::AddGroupMembers(uint16_t groupId, const ItemList& items) {
 
 void PhonebookDB::CallAddToGroup(uint16_t groupId, uint16_t entryId, int32_t& result) {
     if (!BindLibrary()) return;
+    if (!MayChange()) {
+        result = -1;
+        return;
+    }
     if (useWide_ && wideTable_) wideTable_->AddToGroup(&wideHandle_, groupId, entryId, &result);
     else if (!useWide_ && ansiTable_) ansiTable_->AddToGroup(&ansiHandle_, groupId, entryId, &result);
 }
 
 void PhonebookDB::CallRemoveFromGroup(uint16_t groupId, uint16_t entryId, int32_t& result) {
     if (!BindLibrary()) return;
+    if (!MayChange()) {
+        result = -1;
+        return;
+    }
     if (useWide_ && wideTable_) wideTable_->RemoveFromGroup(&wideHandle_, groupId, entryId, &result);
     else if (!useWide_ && ansiTable_) ansiTable_->RemoveFromGroup(&ansiHandle_, groupId, entryId, &result);
 }

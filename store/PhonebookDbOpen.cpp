@@ -43,6 +43,8 @@ void PhonebookDB::CloseAnsiFile() {
 void PhonebookDB::Close() {
     CloseAnsiFile();
     CloseWideFile();
+    lost_ = false;
+    reachableAt_ = 0;
     if (ansiCurrent_) ansiCurrent_->Clear();
 }
 
@@ -61,6 +63,8 @@ bool PhonebookDB::OpenFailed(const std::wstring& requestedPath) {
 bool PhonebookDB::Open(const std::wstring& requested, int depth, bool readOnlyWish) {
     if (requested.empty() || !BindLibrary() || depth > 2) return OpenFailed(requested);
     if (wideHandle_.fileHandle != kNoWideFile || ansiHandle_.fileHandle != kNoAnsiFile) Close();
+    lost_ = false;
+    reachableAt_ = 0;
     path_ = requested;
     readOnly_ = readOnlyWish;
 

@@ -13,6 +13,7 @@
 #include "resources/ResultDialogRes.h"
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
+#include "shell/util/TextFormat.h"
 #include "tests/harness/DialogDriver.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
@@ -147,4 +148,87 @@ TEST_F(OutsideEvents, ClosingWhileADialogIsOpenCancelsItAndClosesTheWindow) {
     }
 }
 
+// The folder of a book, as a share that can go away and come back: while it
+// is away (renamed) the book's path leads nowhere; the open file itself stays.
+class GoneFolder {
+public:
+    GoneFolder(std::wstring folder) : folder_(std::move(folder)), away_(folder_ + L".away") {}
+    ~GoneFolder() { Back(); }
+    bool Go() { return ::MoveFileW(folder_.c_str(), away_.c_str()) != FALSE; }
+    bool Back() { return ::MoveFileW(away_.c_str(), folder_.c_str()) != FALSE; }
+
+private:
+    std::wstring folder_, away_;
+};
+
+TEST_F(OutsideEvents, ABookWhoseFolderGoesAwayIsLetGoAndOpensAgainWhenBack) {
+    const std::wstring share = folder.File(L"share");
+    ::CreateDirectoryW(share.c_str(), nullptr);
+    const std::wstring path = MakeBook(L"share\\book.cpb2", L"cpb2", kBook);
+    const auto before = ToolDump(path);
+    GoneFolder gone(share);
+    ASSERT_NE(Start(Book(path)), nullptr);
+    ASSERT_EQ(Rows().size(), 3u);
+    ASSERT_TRUE(Window()->editable());
+    const std::wstring unreachable = cvn::FormatText(app::Text(txt::BookUnreachable), {path});
+    auto letGo = [&](const std::vector<std::string>& expected) {
+        ASSERT_EQ(seams.boxes.size(), 1u);
+        EXPECT_EQ(seams.boxes[0].text, unreachable);
+        EXPECT_EQ(seams.boxes[0].caption, app::Text(txt::BookUnreachableTitle));
+        EXPECT_EQ(seams.boxes[0].owner, Main());
+        EXPECT_TRUE(Rows().empty());
+        EXPECT_TRUE(Window()->currentPath().empty());
+        EXPECT_FALSE(Enabled(IDC_MAIN_NEW_ENTRY));
+        EXPECT_EQ(ToolDump(path), expected);
+        seams.boxes.clear();
+    };
+
+    // The folder goes; the next command says so, once, and writes nothing.
+    ASSERT_TRUE(gone.Go());
+    Key('R', true);
+    EXPECT_EQ(driver.pending(), 0u);  // no entry dialog for a book that is gone
+    ASSERT_TRUE(gone.Back());
+    letGo(before);
+
+    // Back again: it opens as before.
+    ASSERT_TRUE(ts::DropFiles(Main(), {path}));
+    Pump();
+    EXPECT_EQ(Window()->currentPath(), path);
+    EXPECT_EQ(Rows().size(), 3u);
+
+    // Gone while an entry is open and changed: OK writes nothing and says why.
+    ListView_SetItemState(ListWindow(), RowOf(L"Anna"), LVIS_SELECTED, LVIS_SELECTED);
+    Pump();
+    bool stayed = false;
+    driver.Then([&](HWND d) {
+        ts::TypeInto(d, IDC_ENTRY_FAX, L"030 77");
+        ::Sleep(600);  // past the store's last look at the book
+        EXPECT_TRUE(gone.Go());
+        ts::ClickNow(d, IDOK);
+        stayed = ::IsWindow(d) && ::IsWindowVisible(d);
+        ts::PressButton(d, IDCANCEL);
+    });
+    Key('E', true);
+    EXPECT_TRUE(stayed);
+    ASSERT_TRUE(gone.Back());
+    letGo(before);
+
+    // Another book stands at the path when the folder comes back: a search
+    // finds that out, and nothing goes into either book.
+    ASSERT_TRUE(ts::DropFiles(Main(), {path}));
+    Pump();
+    ASSERT_EQ(Rows().size(), 3u);
+    ASSERT_TRUE(gone.Go());
+    ::CreateDirectoryW(share.c_str(), nullptr);
+    const std::wstring other = MakeBook(L"share\\book.cpb2", L"cpb2", {"entry;Zoe;099;;;;"});
+    const auto otherBefore = ToolDump(other);
+    ::Sleep(600);
+    ::SetWindowTextW(Item(IDC_MAIN_SEARCH), L"a");
+    Pump();
+    letGo(otherBefore);
+    ::DeleteFileW(other.c_str());
+    ::RemoveDirectoryW(share.c_str());
+    ASSERT_TRUE(gone.Back());
+    EXPECT_EQ(ToolDump(path), before);
+}
 }  // namespace

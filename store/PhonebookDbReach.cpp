@@ -1,0 +1,47 @@
+// Whether the open book is still there: the file at its path, on a drive or
+// share that answers. A book whose folder or share went away, or that another
+// file replaced, gets no more changes; the user is told once.
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "shell/util/ScopedHandles.h"
+#include "shell/util/TextFormat.h"
+#include "shell/util/UiSeams.h"
+#include "store/PhonebookDB.h"
+
+namespace {
+
+constexpr DWORD kRecheckAfterMs = 500;
+
+bool Identity(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
+    return file != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(file, info);
+}
+
+}  // namespace
+
+bool PhonebookDB::IsReachable() {
+    if (lost_) return false;
+    if (path_.empty() || !IsFileOpen()) return true;  // nothing open, nothing to lose
+    const DWORD now = ::GetTickCount();
+    if (reachableAt_ != 0 && now - reachableAt_ < kRecheckAfterMs) return true;
+    HANDLE ours = useWide_ ? reinterpret_cast<HANDLE>(static_cast<uintptr_t>(wideHandle_.fileHandle))
+                           : reinterpret_cast<HANDLE>(static_cast<intptr_t>(static_cast<int32_t>(ansiHandle_.fileHandle)));
+    cvn::UniqueHandle atPath(::CreateFileW(path_.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION open{}, there{};
+    bool same = atPath && Identity(ours, &open) && Identity(atPath.get(), &there) &&
+                open.dwVolumeSerialNumber == there.dwVolumeSerialNumber &&
+                open.nFileIndexHigh == there.nFileIndexHigh && open.nFileIndexLow == there.nFileIndexLow;
+    if (same) {
+        reachableAt_ = now ? now : 1;
+        return true;
+    }
+    lost_ = true;
+    ui::Beep(MB_ICONWARNING);
+    ui::ShowMessageBox(owner_, cvn::FormatText(app::Text(txt::BookUnreachable), {path_}),
+                       app::Text(txt::BookUnreachableTitle), MB_ICONWARNING | app::MessageBoxReading());
+    return false;
+}
+
+bool PhonebookDB::MayChange() {
+    return IsReachable();
+}
