@@ -31,6 +31,22 @@ bool SameFile(const std::wstring& a, const std::wstring& b) {
            x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
 }
 
+// Copies `from` to `to` through a file of its own beside `to`, which takes
+// the name only when whole: a full disk or an end in the middle never leaves
+// half a phonebook (nor an emptied one) under the chosen name. The last
+// error tells why it failed.
+bool CopyWhole(const std::wstring& from, const std::wstring& to) {
+    const std::wstring building = to + L".saving~";
+    if (::CopyFileW(from.c_str(), building.c_str(), FALSE) &&
+        ::MoveFileExW(building.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return true;
+    }
+    DWORD error = ::GetLastError();
+    ::DeleteFileW(building.c_str());
+    ::SetLastError(error);
+    return false;
+}
+
 std::wstring SystemMessage(DWORD error) {
     wchar_t* text = nullptr;
     DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -179,7 +195,7 @@ void CPhoneBookDlg::SavePhonebookAs() {
     if (SameFile(chosen, currentPath_)) return;
     const OpenBook previous = CurrentBook();
     model_->CloseBook();
-    if (::CopyFileW(currentPath_.c_str(), chosen.c_str(), FALSE)) {
+    if (CopyWhole(currentPath_, chosen)) {
         // The copy is the user's own file: it opens for writing.
         OpenBook copy = previous;
         copy.path = chosen;
