@@ -6,6 +6,7 @@
 #include "resources/MainDialogRes.h"
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
+#include "shell/util/OperatingSystem.h"
 #include "shell/util/ScopedHandles.h"
 #include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"
@@ -47,15 +48,6 @@ bool CopyWhole(const std::wstring& from, const std::wstring& to) {
     return false;
 }
 
-std::wstring SystemMessage(DWORD error) {
-    wchar_t* text = nullptr;
-    DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                               nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&text),
-                               0, nullptr);
-    std::wstring message = n ? std::wstring(text, n) : std::wstring();
-    if (text) ::LocalFree(text);
-    return message;
-}
 }  // namespace
 
 CPhoneBookDlg::OpenBook CPhoneBookDlg::CurrentBook() const {
@@ -205,6 +197,6 @@ void CPhoneBookDlg::SavePhonebookAs() {
     }
     DWORD failure = ::GetLastError();
     ui::Beep(MB_ICONEXCLAMATION);
-    ui::ShowMessageBox(hwnd_, SystemMessage(failure), L"", MB_ICONEXCLAMATION | app::MessageBoxReading());
+    ui::ShowMessageBox(hwnd_, cvn::SystemErrorText(failure), L"", MB_ICONEXCLAMATION | app::MessageBoxReading());
     Reopen(previous);
 }

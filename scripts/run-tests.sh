@@ -10,8 +10,9 @@ pb_build
 
 # Tests set their languages themselves; the default is English.
 PB_TEST_ENV=(LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8)
-trap pb_wine_stop EXIT
+trap 'pb_small_drive_stop; pb_wine_stop' EXIT
 pb_wine_start headless
+pb_small_drive_start
 
 status=0
 log="$PB_BUILD/Testing/last-run.log"

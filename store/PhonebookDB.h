@@ -122,6 +122,9 @@ private:
     bool OpenFailed(const std::wstring& requestedPath);
     // True when a change may go to the book; else tells the user once.
     bool MayChange();
+    // Tells the user that a change the library refused for a reason of the
+    // file (a full disk, a failing drive) was not written; once per command.
+    void ReportWriteFailure(int32_t result);
     void CloseWideFile();
     void CloseAnsiFile();
     void ShowDuplicateMessage(const StoreRecord& record, bool asBox, UINT entryTitle);

@@ -41,6 +41,7 @@ int32_t PhonebookDB::AddEntry(StoreRecord& record, bool showMessages) {
     if (useWide_) wideTable_->AddEntry(&wideHandle_, &record.w(), &result);
     else ansiTable_->AddEntry(&ansiHandle_, &record.a(), &result);
     if (!showMessages) return result;
+    ReportWriteFailure(result);
     if (result == kResultDuplicate) {
         ShowDuplicateMessage(record, false, useWide_ ? txt::DuplicateEntryTitle : txt::DuplicateEntryTitleOld);
     } else if (result == kResultFull) {
@@ -81,6 +82,7 @@ void PhonebookDB::ModifyEntry(uint16_t id, StoreRecord& record, int32_t& result)
         ansiTable_->ModifyEntry(&ansiHandle_, id, &record.a(), &result);
     }
     if (result == kResultDuplicate) ShowDuplicateMessage(record, true, txt::DuplicateEntryTitle);
+    else ReportWriteFailure(result);
 }
 
 int32_t PhonebookDB::RemoveEntry(uint16_t id) {
@@ -102,6 +104,7 @@ void PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {
         bool cancelled = n > 1 && ask(cvn::FormatText(app::Text(txt::ConfirmDeleteMany), {static_cast<int>(n)}),
                                       txt::ConfirmDeleteManyTitle) != IDOK;
         if (!cancelled) {
+            int32_t failure = kResultOk;  // the first refusal, said once at the end
             StoreRecord record(useWide_);
             InitRecord(record);
             cvn::WaitCursor wait;
@@ -128,9 +131,11 @@ void PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {
                     }
                     if (ask(text, txt::ConfirmDeleteOneTitle) != IDOK) break;
                 }
-                bool removed = RemoveEntry(static_cast<uint16_t>(record.id())) == 0;
-                if (i < rows.size()) rows[i].removed = removed;
+                int32_t result = RemoveEntry(static_cast<uint16_t>(record.id()));
+                if (i < rows.size()) rows[i].removed = result == kResultOk;
+                if (result != kResultOk && failure == kResultOk) failure = result;
             }
+            ReportWriteFailure(failure);
         }
     }
     items.clear();

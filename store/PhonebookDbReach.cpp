@@ -1,8 +1,10 @@
 // Whether the open book is still there: the file at its path, on a drive or
 // share that answers. A book whose folder or share went away, or that another
-// file replaced, gets no more changes; the user is told once.
+// file replaced, gets no more changes; the user is told once. And what the
+// user is told when the file refuses a change.
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
+#include "shell/util/OperatingSystem.h"
 #include "shell/util/ScopedHandles.h"
 #include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"
@@ -44,4 +46,14 @@ bool PhonebookDB::IsReachable() {
 
 bool PhonebookDB::MayChange() {
     return IsReachable();
+}
+
+void PhonebookDB::ReportWriteFailure(int32_t result) {
+    if (result == kResultOk || result == kResultFull || result == kResultDuplicate || lost_) return;
+    // The library passes the system's error code on for what the file refused.
+    ui::Beep(MB_ICONWARNING);
+    ui::ShowMessageBox(owner_,
+                       cvn::FormatText(app::Text(txt::ChangeNotWritten),
+                                       {path_, cvn::SystemErrorText(static_cast<DWORD>(result))}),
+                       app::Text(txt::ChangeNotWrittenTitle), MB_ICONWARNING | app::MessageBoxReading());
 }

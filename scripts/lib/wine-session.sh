@@ -14,6 +14,7 @@ PB_WINESERVER=/usr/lib/wine/wineserver64
 PB_XVFB_PID=""
 PB_KEEPALIVE_PID=""
 PB_STARTED_SERVER=""
+PB_SMALL_DRIVE_DIR=""
 
 pb_wine_settings() {
     # No window manager under Xvfb: without Managed=N every close waits for one.
@@ -123,5 +124,29 @@ pb_wine_stop() {
         kill "$PB_XVFB_PID" 2>/dev/null || true
         wait "$PB_XVFB_PID" 2>/dev/null || true
         PB_XVFB_PID=""
+    fi
+}
+
+# pb_small_drive_start: a small disk that can be filled, as drive Q: of the
+# prefix (a 1 MB tmpfs), for the tests of a full disk; PB_SMALL_DRIVE names it.
+# Where tmpfs cannot be mounted those tests say so and skip.
+pb_small_drive_start() {
+    local dir="$PB_BUILD/small-drive"
+    mkdir -p "$dir"
+    if mountpoint -q "$dir" 2>/dev/null ||
+       pb_sudo mount -t tmpfs -o size=1m,mode=0777 tmpfs "$dir" 2>/dev/null; then
+        PB_SMALL_DRIVE_DIR="$dir"
+        ln -sfn "$dir" "$WINEPREFIX/dosdevices/q:"
+        export PB_SMALL_DRIVE="Q:"
+    else
+        pb_log "no small drive here (tmpfs cannot be mounted): the full-disk tests skip"
+    fi
+}
+
+pb_small_drive_stop() {
+    if [ -n "$PB_SMALL_DRIVE_DIR" ]; then
+        rm -f "$WINEPREFIX/dosdevices/q:"
+        pb_sudo umount "$PB_SMALL_DRIVE_DIR" 2>/dev/null || true
+        PB_SMALL_DRIVE_DIR=""
     fi
 }

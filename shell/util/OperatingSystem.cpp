@@ -48,4 +48,14 @@ bool OperatingSystem::IsUiThemeEnabled() {
     return isThemeActive && isAppThemed && isThemeActive() && isAppThemed();
 }
 
+std::wstring SystemErrorText(DWORD error) {
+    wchar_t* text = nullptr;
+    DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                               nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&text),
+                               0, nullptr);
+    std::wstring message = n ? std::wstring(text, n) : std::wstring();
+    if (text) ::LocalFree(text);
+    return message;
+}
+
 }  // namespace cvn

@@ -31,4 +31,8 @@ private:
 // A system library by name from the system folder (caller frees it).
 HMODULE LoadSystemLibrary(const wchar_t* name);
 
+// The system's own words for an error code, in the user's language; empty
+// when the system has none.
+std::wstring SystemErrorText(DWORD error);
+
 }  // namespace cvn

@@ -89,7 +89,11 @@ int ProgramFixture::RowOf(const std::wstring& name) const {
 
 std::wstring ProgramFixture::MakeBook(const std::wstring& name, const wchar_t* kind,
                                       const std::vector<std::string>& lines) {
-    std::wstring path = folder.File(name);
+    return MakeBookAt(folder.File(name), kind, lines);
+}
+
+std::wstring ProgramFixture::MakeBookAt(const std::wstring& path, const wchar_t* kind,
+                                        const std::vector<std::string>& lines) {
     std::string output;
     EXPECT_EQ(ts::RunAndCapture(L"pbtool.exe", L"create \"" + path + L"\" " + kind, &output), 0u) << output;
     if (!lines.empty()) {

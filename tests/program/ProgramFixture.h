@@ -44,6 +44,9 @@ protected:
     // "entry;name;fax;organization;phone;e-mail;mailbox", "group;name" and
     // "member;group;entry name;entry fax".
     std::wstring MakeBook(const std::wstring& name, const wchar_t* kind, const std::vector<std::string>& lines = {});
+    // The same at a full path.
+    static std::wstring MakeBookAt(const std::wstring& path, const wchar_t* kind,
+                                   const std::vector<std::string>& lines = {});
     // What the storage tool lists of a file: "kind<TAB>name<TAB>fax" lines.
     std::vector<std::string> ToolList(const std::wstring& path);
     // The names of a group's members as the storage tool finds them in the

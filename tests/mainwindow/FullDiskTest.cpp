@@ -1,0 +1,148 @@
+// A full disk under the program: the book on a small drive (drive Q: of the
+// test bench, a 1 MB tmpfs) filled to the last byte. Each command that writes
+// says what failed, the book keeps every change written before, and no half
+// file is left where the user asked for a new one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "resources/EntryDialogRes.h"
+#include "resources/ImportExportRes.h"
+#include "resources/MainDialogRes.h"
+#include "shell/AppState.h"
+#include "shell/TextIds.h"
+#include "shell/util/TextFormat.h"
+#include "tests/harness/DialogDriver.h"
+#include "tests/harness/Process.h"
+#include "tests/harness/Windows.h"
+#include "tests/program/ProgramFixture.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+class FullDisk : public ProgramFixture {
+protected:
+    void SetUp() override {
+        wchar_t drive[8] = {};
+        if (!::GetEnvironmentVariableW(L"PB_SMALL_DRIVE", drive, 8))
+            GTEST_SKIP() << "no small drive on this bench (scripts/run-tests.sh mounts one where it can)";
+        work_ = std::wstring(drive) + L"\\fulldisk-" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
+        ASSERT_TRUE(::CreateDirectoryW(work_.c_str(), nullptr));
+    }
+    void TearDown() override {
+        if (work_.empty()) return;
+        Free();
+        WIN32_FIND_DATAW data{};
+        HANDLE find = ::FindFirstFileW((work_ + L"*").c_str(), &data);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                ::DeleteFileW((work_ + data.cFileName).c_str());
+            } while (::FindNextFileW(find, &data));
+            ::FindClose(find);
+        }
+        ::RemoveDirectoryW(work_.c_str());
+    }
+    std::wstring On(const std::wstring& name) const { return work_ + name; }
+    // Writes a filler file until the drive takes no more.
+    void Fill() {
+        HANDLE f = ::CreateFileW(On(L"filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        std::string block(4096, 'x');
+        DWORD written = 0;
+        while (::WriteFile(f, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
+               written == block.size()) {
+        }
+        for (size_t n : {1024u, 256u, 16u, 1u}) {  // to the last byte
+            while (::WriteFile(f, block.data(), static_cast<DWORD>(n), &written, nullptr) && written == n) {
+            }
+        }
+        ::CloseHandle(f);
+    }
+    void Free() { ::DeleteFileW(On(L"filler").c_str()); }
+    static bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+    std::wstring work_;
+};
+
+TEST_F(FullDisk, ChangesSayTheyWereNotWrittenAndTheBookKeepsTheRest) {
+    const std::wstring path = MakeBookAt(On(L"book.cpb2"), L"cpb2", kSmallBook);
+    ASSERT_TRUE(Exists(path));
+    ASSERT_NE(Start(Book(path)), nullptr);
+    Fill();
+
+    // New entries until the disk refuses one: that one is said and not kept.
+    std::vector<std::string> acknowledged;
+    std::wstring refused;
+    for (int i = 0; i < 60 && seams.boxes.empty(); ++i) {
+        const std::wstring name = L"Full " + std::to_wstring(i);
+        bool closed = false;
+        driver.Then([&](HWND d) {
+            ts::TypeInto(d, IDC_ENTRY_NAME, name);
+            ts::TypeInto(d, IDC_ENTRY_FAX, L"040 " + std::to_wstring(i));
+            ts::ClickNow(d, IDOK);
+            closed = !::IsWindow(d) || !::IsWindowVisible(d);
+            if (!closed) ts::PressButton(d, IDCANCEL);
+        });
+        Key('R', true);
+        if (closed) acknowledged.push_back(ts::Narrow(name));
+        else refused = name;
+    }
+    ASSERT_EQ(seams.boxes.size(), 1u) << "the disk never filled";
+    EXPECT_FALSE(refused.empty());
+    const std::wstring said = seams.boxes[0].text;
+    const std::wstring expected = cvn::FormatText(app::Text(txt::ChangeNotWritten), {path, std::wstring()});
+    EXPECT_EQ(said.substr(0, expected.size()), expected);
+    EXPECT_GT(said.size(), expected.size());  // and the system's reason
+    EXPECT_EQ(seams.boxes[0].caption, app::Text(txt::ChangeNotWrittenTitle));
+    EXPECT_EQ(seams.boxes[0].owner != nullptr, true);
+
+    EXPECT_TRUE(Close());
+    Free();
+    std::string check;
+    EXPECT_EQ(ts::RunAndCapture(L"pbtool.exe", L"check \"" + path + L"\"", &check), 0u) << check;
+    auto names = ToolList(path);
+    for (const auto& name : acknowledged) {
+        EXPECT_NE(std::find_if(names.begin(), names.end(),
+                               [&](const std::string& l) { return l.find("\t" + name + "\t") != std::string::npos; }),
+                  names.end())
+            << name;
+    }
+    EXPECT_EQ(std::find_if(names.begin(), names.end(),
+                           [&](const std::string& l) { return l.find("\t" + ts::Narrow(refused) + "\t") != std::string::npos; }),
+              names.end());
+}
+
+TEST_F(FullDisk, NoHalfFileWhereACopyOrAnExportWasAsked) {
+    const std::wstring path = MakeBook(L"book.cpb2", L"cpb2", kSmallBook);
+    ASSERT_NE(Start(Book(path)), nullptr);
+    Fill();
+
+    // Save As onto the full drive.
+    const std::wstring copy = On(L"copy.cpb2");
+    seams.ChooseFile(copy);
+    Key('S', true);
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_FALSE(Exists(copy));
+    EXPECT_FALSE(Exists(copy + L".saving~"));
+    EXPECT_EQ(Window()->currentPath(), path);
+    EXPECT_EQ(Rows().size(), 4u);
+
+    // Export onto the full drive.
+    seams.boxes.clear();
+    const std::wstring text = On(L"entries.csv");
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, text.c_str());
+        ts::ClickNow(d, IDOK);
+        if (::IsWindow(d) && ::IsWindowVisible(d)) ts::PressButton(d, IDCANCEL);
+    });
+    ::PostMessageW(Main(), WM_COMMAND, IDM_EXPORT, 0);
+    Pump(300);
+    EXPECT_EQ(driver.pending(), 0u);
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text, app::Text(txt::FileCannotBeUsed));
+    EXPECT_FALSE(Exists(text));
+}
+
+}  // namespace
