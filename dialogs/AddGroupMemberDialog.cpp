@@ -167,10 +167,7 @@ void CAddGroupMemberDlg::AddSelected() {
 void CAddGroupMemberDlg::ShowEntry(ListViewUIControl& list) {
     model_->setPrimaryListCurrent(&list == entries_.get() || model_->secondaryList() == nullptr);
     {
-        CPhonebookEntryDlg entry(nullptr);
-        entry.SetModel(model_);
-        entry.SetNewEntry(false);
-        entry.SetViewOnly(true);
+        CPhonebookEntryDlg entry(model_, CPhonebookEntryDlg::Mode::kView);
         entry.Run(hwnd_);
     }
     UpdateButtons();

@@ -3,7 +3,6 @@
 #include "controls/ButtonTooltip.h"
 #include "dialogs/EntryMessageDialog.h"
 #include "dialogs/ProfilePhonebook.h"
-#include "mainwindow/PhoneBookDlg.h"
 #include "model/Phonebook.h"
 #include "resources/BitmapRes.h"
 #include "resources/EntryDialogRes.h"
@@ -25,8 +24,12 @@ constexpr Field kFields[] = {{IDC_ENTRY_NAME, 31},  {IDC_ENTRY_FAX, 46},   {IDC_
                              {IDC_ENTRY_PHONE, 46}, {IDC_ENTRY_EMAIL, 59}, {IDC_ENTRY_MAILBOX, 3}};
 }  // namespace
 
-CPhonebookEntryDlg::CPhonebookEntryDlg(CPhoneBookDlg* mainWindow)
-    : mainWindow_(mainWindow), rightToLeft_(app::RightToLeft()) {
+CPhonebookEntryDlg::CPhonebookEntryDlg(CPhonebook* model, Mode mode, bool offerProfileCopy)
+    : model_(model),
+      newEntry_(mode == Mode::kNew),
+      viewOnly_(mode == Mode::kView),
+      offerProfileCopy_(offerProfileCopy),
+      rightToLeft_(app::RightToLeft()) {
     previous_.LoadBitmaps(IDB_PREVIOUS_ENTRY, 0);
     next_.LoadBitmaps(IDB_NEXT_ENTRY, 0);
     help_.LoadBitmaps(IDB_HELP, 0);
@@ -119,7 +122,7 @@ void CPhonebookEntryDlg::OnInitDialog() {
         AttachFilters();
     }
 
-    if (mainWindow_ && mainWindow_->locationKind() == 2) {
+    if (offerProfileCopy_) {
         ::CheckDlgButton(hwnd_, IDC_ENTRY_ADD_TO_PROFILE, BST_UNCHECKED);
         ::ShowWindow(::GetDlgItem(hwnd_, IDC_ENTRY_ADD_TO_PROFILE), SW_SHOW);
     }
@@ -127,7 +130,7 @@ void CPhonebookEntryDlg::OnInitDialog() {
     if (newEntry_) {
         ::ShowWindow(::GetDlgItem(hwnd_, IDC_ENTRY_PREVIOUS), SW_HIDE);
         ::ShowWindow(::GetDlgItem(hwnd_, IDC_ENTRY_NEXT), SW_HIDE);
-    } else if (model_) {
+    } else {
         int row = model_->GetSelectedIndex();
         if (row != -1) FillFromItem(row);
     }
@@ -253,7 +256,7 @@ bool CPhonebookEntryDlg::HasChanges(int row) {
 }
 
 bool CPhonebookEntryDlg::Save() {
-    if (viewOnly_ || !model_) return false;
+    if (viewOnly_) return false;
     if (!Validate()) return false;
     ReadFields();
     if (newEntry_) return model_->CreateEntry(name_, fax_, organization_, phone_, email_, mailbox_, true, true) == 0;
@@ -272,7 +275,7 @@ void CPhonebookEntryDlg::OnOK() {
         return;
     }
     // Nothing changed: nothing is written, nothing is asked.
-    if (!newEntry_ && model_ && !HasChanges(model_->GetSelectedIndex())) {
+    if (!newEntry_ && !HasChanges(model_->GetSelectedIndex())) {
         ::EndDialog(hwnd_, 1);
         return;
     }
@@ -297,7 +300,6 @@ void CPhonebookEntryDlg::AddToProfilePhonebook() {
 }
 
 void CPhonebookEntryDlg::Step(int direction) {
-    if (!model_) return;
     int start = model_->GetSelectedIndex();
     if (start == -1) return;
     CleanChangedFields();

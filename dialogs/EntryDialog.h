@@ -9,18 +9,18 @@
 #include "controls/DialogBase.h"
 #include "dialogs/CorvaneEdit.h"
 
-class CPhoneBookDlg;
 class CPhonebook;
 
 class CPhonebookEntryDlg : public DialogBase {
 public:
-    // `mainWindow`: the main window object when opened from it, else null.
-    explicit CPhonebookEntryDlg(CPhoneBookDlg* mainWindow);
+    enum class Mode { kNew, kEdit, kView };
+    // `model`: the phonebook whose current list's selected row is shown (or
+    // where a new entry goes). `offerProfileCopy`: show the check box that
+    // adds the entry to the user's profile phonebook as well (the caller's
+    // book is a shared one).
+    CPhonebookEntryDlg(CPhonebook* model, Mode mode, bool offerProfileCopy = false);
     ~CPhonebookEntryDlg() override;
 
-    void SetModel(CPhonebook* model) { model_ = model; }
-    void SetNewEntry(bool on) { newEntry_ = on; }
-    void SetViewOnly(bool on) { viewOnly_ = on; }
     // Runs modally over `owner` (the mirrored template for right to left);
     // ends with 1 after OK, 2 after Cancel.
     INT_PTR Run(HWND owner);
@@ -54,11 +54,11 @@ private:
 
     CorvaneEdit faxFilter_, emailFilter_, mailboxFilter_, nameFilter_, organizationFilter_, phoneFilter_;
     BitmapButton previous_, next_, help_;
-    CPhoneBookDlg* mainWindow_;
+    CPhonebook* model_;
+    const bool newEntry_;
+    const bool viewOnly_;
+    const bool offerProfileCopy_;
     std::wstring name_, fax_, mailbox_, organization_, phone_, email_;
-    bool newEntry_ = false;
-    bool viewOnly_ = false;
     bool rightToLeft_;
-    CPhonebook* model_ = nullptr;
     std::wstring placeholder_;
 };

@@ -202,10 +202,7 @@ void CPhonebookGroupDlg::UpdateButtons() {
 void CPhonebookGroupDlg::ShowMember() {
     int row = model_->GetSelectedIndex();
     if (row == -1 || !model_->IsEntry(row)) return;
-    CPhonebookEntryDlg entry(nullptr);
-    entry.SetModel(model_);
-    entry.SetNewEntry(false);
-    entry.SetViewOnly(true);
+    CPhonebookEntryDlg entry(model_, CPhonebookEntryDlg::Mode::kView);
     entry.Run(hwnd_);
 }
 

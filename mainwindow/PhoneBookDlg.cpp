@@ -167,7 +167,7 @@ void CPhoneBookDlg::OnInitDialog() {
     ResetControlTexts();
 
     if (!currentPath_.empty()) {
-        locationKind_ = 1;
+        locationKind_ = kLocalBook;
         // With the current path empty, a failing open has no earlier file to go back to.
         std::wstring path = std::move(currentPath_);
         currentPath_.clear();
@@ -176,7 +176,7 @@ void CPhoneBookDlg::OnInitDialog() {
             if (ListViewUIControl* current = model_->CurrentList()) current->ClearSelection();
         }
     } else {
-        locationKind_ = 0;
+        locationKind_ = kNoBook;
         ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_NEW_ENTRY), FALSE);
         ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_NEW_GROUP), FALSE);
     }
@@ -207,8 +207,8 @@ void CPhoneBookDlg::SetLocationFromPath() {
     bool remoteDrive = p.size() >= 2 && p[1] == L':' &&
                        ((p[0] >= L'G' && p[0] <= L'Z') || (p[0] >= L'g' && p[0] <= L'z'));
     bool share = p.size() >= 2 && p[0] == L'\\' && p[1] == L'\\';
-    locationKind_ = (remoteDrive || share || sharedFile_) ? 2 : 1;
-    editable_ = !IsReadOnly() && locationKind_ != 2;
+    locationKind_ = (remoteDrive || share || sharedFile_) ? kSharedBook : kLocalBook;
+    editable_ = !IsReadOnly() && locationKind_ != kSharedBook;
 }
 
 void CPhoneBookDlg::EnableNewButtons() {
@@ -226,7 +226,7 @@ void CPhoneBookDlg::LetGoOfBook() {
     model_->CloseBook();
     model_->store().setPath(L"");
     currentPath_.clear();
-    locationKind_ = 0;
+    locationKind_ = kNoBook;
     ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_NEW_ENTRY), FALSE);
     ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_NEW_GROUP), FALSE);
     ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_PROPERTIES), FALSE);

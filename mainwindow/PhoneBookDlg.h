@@ -14,6 +14,13 @@
 #include "model/Observer.h"
 #include "model/Phonebook.h"
 
+// Where the open book lies, which decides whether it may be edited here.
+enum LocationKind : int {
+    kNoBook = 0,      // no phonebook named
+    kLocalBook = 1,   // a file on a local drive
+    kSharedBook = 2,  // a network path or drive, or a book the fax client shares
+};
+
 class CPhoneBookDlg : public DialogBase, public Observer {
 public:
     CPhoneBookDlg();
@@ -28,8 +35,7 @@ public:
     void Update(int subjectId) override;
     bool OpenPhonebookFile(const std::wstring& path);
 
-    // 0 no phonebook named, 1 a local file, 2 a network or shared file.
-    int locationKind() const { return locationKind_; }
+    LocationKind locationKind() const { return locationKind_; }
     bool editable() const { return editable_; }
     const std::wstring& currentPath() const { return currentPath_; }
     CPhonebook* model() const { return model_.get(); }
@@ -77,7 +83,7 @@ private:
     struct OpenBook {
         std::wstring path;
         bool readOnly = true;
-        int locationKind = 0;
+        LocationKind locationKind = kNoBook;
         bool editable = false;
     };
     OpenBook CurrentBook() const;
@@ -112,7 +118,7 @@ private:
         ~Busy() { --count_; }
         int& count_;
     };
-    int locationKind_ = 0;
+    LocationKind locationKind_ = kNoBook;
     HICON icon_ = nullptr;
     std::unique_ptr<CPhonebook> model_;
     std::unique_ptr<ListViewUIControl> list_;

@@ -16,10 +16,10 @@ void CPhoneBookDlg::Properties() {
     int row = model_->GetSelectedIndex();
     if (row == -1) return;
     if (model_->IsEntry(row)) {
-        CPhonebookEntryDlg dialog(this);
-        dialog.SetModel(model_.get());
-        dialog.SetNewEntry(false);
-        dialog.SetViewOnly(model_->store().readOnly());
+        CPhonebookEntryDlg dialog(model_.get(),
+                                  model_->store().readOnly() ? CPhonebookEntryDlg::Mode::kView
+                                                             : CPhonebookEntryDlg::Mode::kEdit,
+                                  locationKind_ == kSharedBook);
         dialog.Run(hwnd_);
     } else {
         OpenGroup(row);
@@ -30,10 +30,7 @@ void CPhoneBookDlg::Properties() {
 
 void CPhoneBookDlg::NewEntry() {
     if (!model_ || model_->store().IsAtEntryLimit(model_->GetItemCount(), true)) return;
-    CPhonebookEntryDlg dialog(this);
-    dialog.SetModel(model_.get());
-    dialog.SetNewEntry(true);
-    dialog.SetViewOnly(false);
+    CPhonebookEntryDlg dialog(model_.get(), CPhonebookEntryDlg::Mode::kNew, locationKind_ == kSharedBook);
     dialog.Run(hwnd_);
     model_->AttachPrimaryList(list_.get());
     model_->Reload(true);

@@ -74,7 +74,7 @@ void CPhoneBookDlg::Reopen(const OpenBook& book) {
         } else {
             // Gone meanwhile (the store said so): nothing is open.
             currentPath_.clear();
-            locationKind_ = 0;
+            locationKind_ = kNoBook;
         }
     }
     if (currentPath_.empty()) {
@@ -154,7 +154,7 @@ void CPhoneBookDlg::NewPhonebook() {
     currentPath_ = path;
     ResetControlTexts();  // an empty search over the new, empty book
     UpdateTitle();
-    locationKind_ = 1;
+    locationKind_ = kLocalBook;
     editable_ = !IsReadOnly();
     EnableNewButtons();
 }

@@ -28,11 +28,10 @@ class EntryDialog : public ModelFixture {
 protected:
     void SetUp() override { ASSERT_TRUE(Open(MakeBook(L"entries.cpb2", L"cpb2", kBook))); }
     // Runs the dialog; `drive` acts inside it. Returns the dialog's result.
-    INT_PTR Run(bool newEntry, bool viewOnly, std::function<void(HWND)> drive, CPhoneBookDlg* main = nullptr) {
-        CPhonebookEntryDlg dialog(main);
-        dialog.SetModel(model.get());
-        dialog.SetNewEntry(newEntry);
-        dialog.SetViewOnly(viewOnly);
+    INT_PTR Run(bool newEntry, bool viewOnly, std::function<void(HWND)> drive, bool offerProfileCopy = false) {
+        using Mode = CPhonebookEntryDlg::Mode;
+        CPhonebookEntryDlg dialog(model.get(), newEntry ? Mode::kNew : viewOnly ? Mode::kView : Mode::kEdit,
+                                  offerProfileCopy);
         driver.Then(std::move(drive));
         return dialog.Run(window.hwnd());
     }
@@ -174,6 +173,18 @@ TEST_F(EntryDialog, ARefusedEmailAddressIsKeptOnYesAndClearedOnNo) {
     EXPECT_EQ(seams.beeps.front(), static_cast<UINT>(MB_ICONEXCLAMATION));
     model->Reload(true);
     EXPECT_EQ(model->GetEmailAddress(RowOf(L"Bert")), L"bert at berta");
+}
+
+TEST_F(EntryDialog, TheProfileCopyIsOfferedOnlyWhenTheCallerAsks) {
+    for (bool offer : {false, true}) {
+        bool shown = !offer;
+        Run(false, false, [&](HWND d) {
+            shown = ::IsWindowVisible(::GetDlgItem(d, IDC_ENTRY_ADD_TO_PROFILE)) != FALSE;
+            EXPECT_EQ(::IsDlgButtonChecked(d, IDC_ENTRY_ADD_TO_PROFILE), static_cast<UINT>(BST_UNCHECKED));
+            ts::PressButton(d, IDCANCEL);
+        }, offer);
+        EXPECT_EQ(shown, offer);
+    }
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 // file is left where the user asked for a new one.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "resources/EntryDialogRes.h"
 #include "resources/ImportExportRes.h"
 #include "resources/MainDialogRes.h"
@@ -101,16 +99,15 @@ TEST_F(FullDisk, ChangesSayTheyWereNotWrittenAndTheBookKeepsTheRest) {
     Free();
     std::string check;
     EXPECT_EQ(ts::RunAndCapture(L"pbtool.exe", L"check \"" + path + L"\"", &check), 0u) << check;
-    auto names = ToolList(path);
-    for (const auto& name : acknowledged) {
-        EXPECT_NE(std::find_if(names.begin(), names.end(),
-                               [&](const std::string& l) { return l.find("\t" + name + "\t") != std::string::npos; }),
-                  names.end())
-            << name;
-    }
-    EXPECT_EQ(std::find_if(names.begin(), names.end(),
-                           [&](const std::string& l) { return l.find("\t" + ts::Narrow(refused) + "\t") != std::string::npos; }),
-              names.end());
+    const auto lines = ToolList(path);
+    auto stored = [&](const std::string& name) {
+        const std::string needle = "\t" + name + "\t";
+        for (const auto& line : lines)
+            if (line.find(needle) != std::string::npos) return true;
+        return false;
+    };
+    for (const auto& name : acknowledged) EXPECT_TRUE(stored(name)) << name;
+    EXPECT_FALSE(stored(ts::Narrow(refused)));
 }
 
 TEST_F(FullDisk, NoHalfFileWhereACopyOrAnExportWasAsked) {
