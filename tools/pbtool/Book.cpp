@@ -131,6 +131,34 @@ int32_t Book::AddMember(uint16_t group, uint16_t entry) {
     return result;
 }
 
+void Book::BeginChanges() {
+    int32_t result = -1;
+    if (utf16_ && lib_.wideExtras.BeginChanges) lib_.wideExtras.BeginChanges(&wide_.h, &result);
+    if (!utf16_ && lib_.ansiExtras.BeginChanges) lib_.ansiExtras.BeginChanges(&ansi_.h, &result);
+}
+
+void Book::EndChanges() {
+    int32_t result = -1;
+    if (utf16_ && lib_.wideExtras.EndChanges) lib_.wideExtras.EndChanges(&wide_.h, &result);
+    if (!utf16_ && lib_.ansiExtras.EndChanges) lib_.ansiExtras.EndChanges(&ansi_.h, &result);
+}
+
+bool Book::OpenReport(bool* damageFound, std::wstring* keptCopy) {
+    int32_t damage = 0;
+    int32_t result = -1;
+    if (utf16_ && lib_.wideExtras.GetOpenReport) {
+        std::vector<wchar_t> path(32768);
+        lib_.wideExtras.GetOpenReport(&wide_.h, &damage, path.data(), static_cast<uint32_t>(path.size()), &result);
+        *keptCopy = path.data();
+    } else if (!utf16_ && lib_.ansiExtras.GetOpenReport) {
+        std::vector<char> path(32768);
+        lib_.ansiExtras.GetOpenReport(&ansi_.h, &damage, path.data(), static_cast<uint32_t>(path.size()), &result);
+        *keptCopy = FromAnsi(path.data());
+    }
+    *damageFound = damage != 0;
+    return result == pbdb::kPbOk;
+}
+
 std::vector<Item> Book::List(const std::wstring& search) {
     std::vector<Item> items;
     uint16_t cursor = pbdb::kNoId;
