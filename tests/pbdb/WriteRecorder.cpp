@@ -3,6 +3,8 @@
 #include <cstring>
 #include <map>
 
+#include "tests/harness/Process.h"
+
 namespace pbdb_test {
 namespace {
 
@@ -81,7 +83,10 @@ void* Take(const char* name, const char* wanted, ULONG_PTR current, Fn& original
 // Points the library's import slots for these calls at the recorders.
 void Patch() {
     if (g_writeFile) return;
-    auto* base = reinterpret_cast<uint8_t*>(::GetModuleHandleW(L"cvnpbdb.dll"));
+    // Loaded here when no call was made yet; it stays for the process.
+    HMODULE module = ::GetModuleHandleW(L"cvnpbdb.dll");
+    if (!module) module = ::LoadLibraryW((testing_support::BinFolder() + L"cvnpbdb.dll").c_str());
+    auto* base = reinterpret_cast<uint8_t*>(module);
     if (!base) return;
     auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
     auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);

@@ -131,6 +131,41 @@ int32_t Book::AddMember(uint16_t group, uint16_t entry) {
     return result;
 }
 
+int32_t Book::RemoveMember(uint16_t group, uint16_t entry) {
+    int32_t result = -1;
+    if (utf16_) lib_.wide.RemoveFromGroup(&wide_.h, group, entry, &result);
+    else lib_.ansi.RemoveFromGroup(&ansi_.h, group, entry, &result);
+    return result;
+}
+
+int32_t Book::Modify(const Item& item) {
+    int32_t result = -1;
+    const auto id = static_cast<uint16_t>(item.id);
+    if (utf16_) {
+        pbdb::WideRecord record(limit_);
+        record.pbe.kind = static_cast<uint8_t>(item.kind);
+        Put(record.pbe.name, item.name);
+        Put(record.pbe.fax, item.fax);
+        for (int i = 0; i < pbdb::kExtraFieldCount; ++i) PutExtra(record.extra(i), item.extras[i]);
+        lib_.wide.ModifyEntry(&wide_.h, id, &record.pbe, &result);
+    } else {
+        pbdb::AnsiRecord record(limit_);
+        record.pbe.kind = static_cast<uint8_t>(item.kind);
+        Put(record.pbe.name, ToAnsi(item.name));
+        Put(record.pbe.fax, ToAnsi(item.fax));
+        for (int i = 0; i < pbdb::kExtraFieldCount; ++i) PutExtra(record.extra(i), ToAnsi(item.extras[i]));
+        lib_.ansi.ModifyEntry(&ansi_.h, id, &record.pbe, &result);
+    }
+    return result;
+}
+
+int32_t Book::Remove(uint16_t id) {
+    int32_t result = -1;
+    if (utf16_) lib_.wide.RemoveEntry(&wide_.h, id, &result);
+    else lib_.ansi.RemoveEntry(&ansi_.h, id, &result);
+    return result;
+}
+
 void Book::BeginChanges() {
     int32_t result = -1;
     if (utf16_ && lib_.wideExtras.BeginChanges) lib_.wideExtras.BeginChanges(&wide_.h, &result);
