@@ -247,15 +247,18 @@ int32_t Store::Commit(const Planner& plan) {
 
 int32_t Store::BeginChanges() {
     if (readOnly_) return kPbAccessDenied;
-    if (groupDepth_++ > 0) return kPbOk;
-    if (markOnDisk_) return kPbOk;
+    if (groupDepth_++ > 0 || markOnDisk_) return kPbOk;
     // Without a mark on the disk, a crash inside the group could not be told
-    // from damage: everything before the group is flushed and marked first.
+    // from damage: the mark the file holds, or a new one, is flushed first.
     FileLock lock(io_.handle(), true);
     if (!lock.held()) return kPbWriteFailed;
     const WriteLockScope scope(writeLocked_);
     if (int32_t result = Refresh(); result != kPbOk) return result;
     if (int32_t result = Flush(); result != kPbOk) return result;
+    if (state_.marked) {
+        markOnDisk_ = true;
+        return kPbOk;
+    }
     WriteMark();
     const int32_t result = Flush();
     io_.Stamp(&stamp_);
