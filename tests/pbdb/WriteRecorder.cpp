@@ -73,16 +73,18 @@ HANDLE WINAPI RecordingCreateFileA(LPCSTR name, DWORD access, DWORD share, LPSEC
     return h;
 }
 
+// The system's functions stay where they are when the library is loaded
+// again; a slot already pointing at the recorder keeps it.
 template <typename Fn>
 void* Take(const char* name, const char* wanted, ULONG_PTR current, Fn& original, Fn replacement) {
     if (std::strcmp(name, wanted) != 0) return nullptr;
-    original = reinterpret_cast<Fn>(current);
+    if (current != reinterpret_cast<ULONG_PTR>(replacement)) original = reinterpret_cast<Fn>(current);
     return reinterpret_cast<void*>(replacement);
 }
 
-// Points the library's import slots for these calls at the recorders.
+// Points the library's import slots for these calls at the recorders, in
+// the library as it is loaded now (a store unloads it with itself).
 void Patch() {
-    if (g_writeFile) return;
     // Loaded here when no call was made yet; it stays for the process.
     HMODULE module = ::GetModuleHandleW(L"cvnpbdb.dll");
     if (!module) module = ::LoadLibraryW((testing_support::BinFolder() + L"cvnpbdb.dll").c_str());

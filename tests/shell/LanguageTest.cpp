@@ -86,7 +86,7 @@ TEST(TextLibraries, FormatTextsTakeTheirArgumentsInOrder) {
         {txt::ConfirmDeleteEntry, "ss"}, {txt::Copyright, "s"},          {txt::EmailQuestion, "s"},
         {txt::ImportNotImported, "uu"},  {txt::ImportInvalid, "uu"},     {txt::ImportInvalidAndDuplicates, "uu"},
         {txt::ImportDuplicates, "uu"},   {txt::ImportOverLimit, "uu"},   {txt::ReplaceWithNewPhonebook, "s"},
-        {txt::GroupNotRenamed, "s"},     {txt::GroupMembersNotSaved, "s"},
+        {txt::GroupNotRenamed, "s"},     {txt::GroupMembersNotSaved, "s"},   {txt::DamagedBookKept, "ss"},
     };
     for (const wchar_t* language : kLanguages) {
         cvn::ResourceLoader loader;
