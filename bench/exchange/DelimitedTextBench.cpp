@@ -1,6 +1,8 @@
 // Import of 2500 records into an empty phonebook and export of 2500 entries,
 // through the real dialog, beside two floors measured in the same run: the
-// storage library's own 2500 adds, and writing the same bytes to a file.
+// same 2500 adds through the store without any flush (all in one group,
+// timed before it ends), and writing the same bytes to a file. The same adds
+// each flushed on its own show what grouping saves.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -90,16 +92,27 @@ int main() {
         std::ofstream(std::string(input.begin(), input.end()), std::ios::binary) << bytes;
     }
 
-    // Floor 1: 2500 adds through the store into an empty file.
+    // Floor 1: 2500 adds through the store into an empty file, no flush.
     std::wstring floorBook = dir + L"bench-floor.cpb2";
     ::DeleteFileW(floorBook.c_str());
     double addFloor;
     {
         CPhonebook model(frame);
         model.store().Create(floorBook);
+        PhonebookDB::ChangesInOneGo inOneGo(model.store());
         double start = Now();
         for (int i = 0; i < kRecords; ++i) model.CreateEntry(Name(i), Fax(i), L"Acme", L"0711 1", L"p@x.test", L"7", false, false);
         addFloor = Now() - start;
+    }
+    // The same adds, each flushed on its own.
+    ::DeleteFileW(floorBook.c_str());
+    double eachFlushed;
+    {
+        CPhonebook model(frame);
+        model.store().Create(floorBook);
+        double start = Now();
+        for (int i = 0; i < kRecords; ++i) model.CreateEntry(Name(i), Fax(i), L"Acme", L"0711 1", L"p@x.test", L"7", false, false);
+        eachFlushed = Now() - start;
         model.CloseBook();
     }
     // Floor 2: writing the same bytes, one record at a time.
@@ -134,7 +147,8 @@ int main() {
     double exportTime = RunDialog(model, frame, CImportExportDlg::kExport, output);
 
     std::printf("delimited text, %d records, through the real dialog\n", kRecords);
-    std::printf("  floor: %d adds through the store                    %8.1f ms\n", kRecords, addFloor);
+    std::printf("  floor: %d adds through the store, no flush          %8.1f ms\n", kRecords, addFloor);
+    std::printf("  (the same adds, each flushed on its own               %8.1f ms)\n", eachFlushed);
     std::printf("  import of %d records (%d rows after)               %8.1f ms  (%.2f x floor)\n", kRecords, rows, import,
                 import / addFloor);
     std::printf("  floor: writing the same %zu bytes a record at a time %8.1f ms\n", bytes.size(), writeFloor);
