@@ -52,21 +52,6 @@ int main() {
         std::printf("cannot make the sample\n");
         return 1;
     }
-    std::vector<double> times;
-    for (int round = 0; round < 5; ++round) {
-        ::DeleteFileW(target.c_str());
-        PhonebookDB db;
-        db.IsLibraryPresent();
-        db.setPath(source);
-        double start = Now();
-        bool ok = db.ConvertToCurrentFormat();
-        times.push_back(Now() - start);
-        if (!ok) {
-            std::printf("conversion failed\n");
-            return 1;
-        }
-    }
-    std::sort(times.begin(), times.end());
 
     // Floor: the same records and memberships written to a new file.
     PhonebookDB old;
@@ -84,14 +69,15 @@ int main() {
         memberships += members[i].size();
     }
     old.Close();
+    // The floor and the conversion take turns, five times each, so both see
+    // the machine alike; each figure is the median of its five.
     std::wstring floorFile = std::wstring(temp) + L"conversion-floor.cpb2";
-    ::DeleteFileW(floorFile.c_str());
-    PhonebookDB fresh;
-    fresh.IsLibraryPresent();
-    fresh.Create(floorFile);
-    auto record = fresh.MakeRecord();
-    double floor = 0;
-    {
+    const auto floorOnce = [&] {
+        ::DeleteFileW(floorFile.c_str());
+        PhonebookDB fresh;
+        fresh.IsLibraryPresent();
+        fresh.Create(floorFile);
+        auto record = fresh.MakeRecord();
         PhonebookDB::ChangesInOneGo inOneGo(fresh);
         double start = Now();
         std::map<std::wstring, uint16_t> idOf;  // name and fax number -> new id
@@ -116,13 +102,30 @@ int main() {
                     result);
             }
         }
-        floor = Now() - start;
+        return Now() - start;
+    };
+    std::vector<double> times, floors;
+    for (int round = 0; round < 5; ++round) {
+        ::DeleteFileW(target.c_str());
+        PhonebookDB db;
+        db.IsLibraryPresent();
+        db.setPath(source);
+        double start = Now();
+        bool ok = db.ConvertToCurrentFormat();
+        times.push_back(Now() - start);
+        if (!ok) {
+            std::printf("conversion failed\n");
+            return 1;
+        }
+        floors.push_back(floorOnce());
     }
-    fresh.Close();
+    std::sort(times.begin(), times.end());
+    std::sort(floors.begin(), floors.end());
+    const double floor = floors[floors.size() / 2];
 
     std::printf("conversion of an old phonebook, %zu records (950 entries, 50 groups with members)\n", items.size());
-    std::printf("  floor: the same %zu records and %zu memberships written, no flush %6.1f ms\n", items.size(),
-                memberships, floor);
+    std::printf("  floor: the same %zu records and %zu memberships written, no flush (median of 5) %6.1f ms\n",
+                items.size(), memberships, floor);
     std::printf("  convert (median of 5)                                %8.1f ms  (%.2f x floor)\n",
                 times[times.size() / 2], times[times.size() / 2] / floor);
     ::DeleteFileW(source.c_str());
