@@ -30,7 +30,7 @@ echo "== kills, torn writes, power cuts ($power_images files a point), damaged a
 env LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 PB_KILL_ROUNDS="$kills" PB_SESSION_ROUNDS=300 PB_TEST_TIMEOUT=3600 \
     PB_POWER_IMAGES="$power_images" "${earlier_env[@]}" \
     ctest --test-dir "$PB_BUILD" -V -R '^(pbdb_tests|reliability_tests)$' --timeout 7200 >"$log" 2>&1 || status=$?
-grep -E 'kills|conversions killed|long session|handles|cut files|torn|power cuts|EarlierBooks.*(OK|SKIPPED|FAILED)|\[  (PASSED|FAILED)' "$log" || true
+grep -E 'kills|conversions killed|long session|handles|cut files|torn|power cuts|(OK|SKIPPED|FAILED) .*EarlierBooks|\[  (PASSED|FAILED)' "$log" || true
 
 echo "== the file reader's fuzzer ($fuzz_seconds s)"
 PB_BUILD="$PB_BUILD" "$PB_ROOT/fuzz/run.sh" "$fuzz_seconds" 2>&1 | grep -E '^(Done|#[0-9]+ +DONE|==[0-9]+==|stat::)' || status=$?
