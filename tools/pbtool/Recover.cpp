@@ -50,10 +50,12 @@ std::wstring Unread(const pbcore::SalvageReport& r) {
         text += std::wstring(L"not read: change") + (first == last ? L" " : L"s ") + Range(first, last) + L"\n";
     for (const auto& [at, length] : r.unreadableBytes)
         text += L"not read: bytes " + Range(at, at + length - 1) + L" (" + std::to_wstring(length) + L" bytes)\n";
-    if (r.refusedOperations > 0)
+    if (r.refusedOperations == 1) text += L"not applied: 1 part of a later change that needs a record that could not be read\n";
+    if (r.refusedOperations > 1)
         text += L"not applied: " + std::to_wstring(r.refusedOperations) +
                 L" parts of later changes that need records that could not be read\n";
-    if (r.droppedMembers > 0)
+    if (r.droppedMembers == 1) text += L"not kept: 1 group member whose entry could not be read\n";
+    if (r.droppedMembers > 1)
         text += L"not kept: " + std::to_wstring(r.droppedMembers) + L" group members whose entries could not be read\n";
     return text;
 }
