@@ -1,6 +1,7 @@
 #include "dialogs/GroupDialog.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "controls/ButtonTooltip.h"
@@ -260,6 +261,8 @@ bool CPhonebookGroupDlg::SaveMemberChanges() {
     };
     bool refused = false;
     std::vector<uint16_t> stored;
+    // One wait for the disk for all of them, ended before anything is said.
+    std::optional<PhonebookDB::ChangesInOneGo> inOneGo(std::in_place, store);
     for (uint16_t id : storedMembers_) {
         if (contains(listed, id)) {
             stored.push_back(id);
@@ -279,6 +282,7 @@ bool CPhonebookGroupDlg::SaveMemberChanges() {
         if (result == kResultOk) stored.push_back(id);
         else refused = true;
     }
+    inOneGo.reset();
     storedMembers_ = stored;
     if (!refused) return true;
     ui::Beep(MB_ICONEXCLAMATION);

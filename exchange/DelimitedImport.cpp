@@ -172,6 +172,8 @@ bool CImportExportDlg::ImportFile(const std::wstring& path) {
         std::vector<char> buffer(chunk + 3, '\0');
         LONGLONG position = static_cast<LONGLONG>(bom);
         bool goOn = true;
+        // One wait for the disk at the end instead of one an entry.
+        PhonebookDB::ChangesInOneGo inOneGo(model_->store());
         while (position < size.QuadPart && goOn && chunk > 0) {
             LARGE_INTEGER at{};
             at.QuadPart = position;

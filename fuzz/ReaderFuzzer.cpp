@@ -1,14 +1,17 @@
 // libFuzzer target for the phonebook file reader: any bytes are read as a
 // whole file. A file that is accepted must hold only what the rules allow,
 // and its records written out again as a snapshot must read back the same.
+// The same holds for what the recovery of a damaged file makes of the bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "pbdb/core/CleanImage.h"
 #include "pbdb/core/Crc32.h"
 #include "pbdb/core/LogImage.h"
 #include "pbdb/core/Result.h"
+#include "pbdb/core/Salvage.h"
 
 namespace {
 
@@ -16,9 +19,7 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-void CheckAccepted(const pbcore::BookState& state, size_t size) {
-    const pbcore::Phonebook& book = state.book;
-    Check(state.end <= size);
+void CheckBook(const pbcore::Phonebook& book) {
     Check(book.records().size() <= static_cast<size_t>(book.limit()));
     for (const auto& [id, record] : book.records()) {
         Check(id == record.id && id >= 1 && id <= pbcore::kMaxId);
@@ -33,23 +34,17 @@ void CheckAccepted(const pbcore::BookState& state, size_t size) {
             Check(entry && entry->kind == pbcore::kEntry);
         }
     }
-    // Written out again, the records read back the same.
-    pbcore::Frame snapshot{state.header.epoch, 0, book.nextId(), {}};
-    for (uint8_t kind : {pbcore::kEntry, pbcore::kGroup}) {
-        for (const auto& [id, record] : book.records()) {
-            if (record.kind == kind) snapshot.ops.push_back({pbcore::Op::kPut, record});
-        }
-    }
-    std::vector<uint8_t> image(pbcore::kLogStart, 0);
-    pbcore::HeaderSlot header = state.header;
-    header.base = pbcore::kLogStart;
-    const auto slot = pbcore::EncodeSlot(header);
-    std::memcpy(image.data(), slot.data(), slot.size());
-    const std::vector<uint8_t> frame = pbcore::EncodeFrame(snapshot, header.kind);
-    image.insert(image.end(), frame.begin(), frame.end());
+    // Written out again, the records read back the same, whole and undamaged.
+    const std::vector<uint8_t> image = pbcore::CleanImage(book, 7);
     pbcore::BookState again;
     Check(pbcore::ReadFileImage(image.data(), image.size(), &again) == pbcore::kOk);
-    Check(again.book.records() == book.records());
+    Check(again.book.records() == book.records() && !again.damaged && again.tail.bytes == 0);
+}
+
+void CheckAccepted(const pbcore::BookState& state, size_t size) {
+    Check(state.end <= size);
+    Check(state.tail.bytes == size - state.end);
+    CheckBook(state.book);
 }
 
 // The same bytes with every checksum made right, as a forger would: the
@@ -81,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> sealed = Resealed(data, size);
     pbcore::BookState forged;
     if (pbcore::ReadFileImage(sealed.data(), sealed.size(), &forged) == pbcore::kOk) CheckAccepted(forged, size);
+    pbcore::Salvaged salvaged;
+    if (pbcore::Salvage(data, size, &salvaged)) CheckBook(salvaged.book);
     // The frame decoder on its own, at the start of the input.
     pbcore::Frame frame;
     size_t length = 0;

@@ -93,6 +93,24 @@ public:
     // --- conversion of an old-format phonebook into a current one
     bool ConvertToCurrentFormat();
 
+    // --- many changes in one go
+    // While one lives, the changes made to the open phonebook reach the disk
+    // together when it ends, which costs one wait for the disk instead of one
+    // a change. A crash meanwhile may lose those changes, never earlier ones.
+    // Without the library's support every change is written on its own.
+    class ChangesInOneGo {
+    public:
+        explicit ChangesInOneGo(PhonebookDB& store);
+        ~ChangesInOneGo();
+        ChangesInOneGo(const ChangesInOneGo&) = delete;
+        ChangesInOneGo& operator=(const ChangesInOneGo&) = delete;
+
+    private:
+        PhonebookDB& store_;
+        bool begun_ = false;
+        bool wide_ = true;  // the family it began on
+    };
+
     // --- state the model reads and sets
     const std::wstring& path() const { return path_; }
     void setPath(const std::wstring& path) { path_ = path; }
@@ -125,6 +143,10 @@ private:
     // Tells the user that a change the library refused for a reason of the
     // file (a full disk, a failing drive) was not written; once per command.
     void ReportWriteFailure(int32_t result);
+    // After an open: when the library kept a copy of a damaged file, says so once.
+    void TellOfKeptCopy();
+    bool BeginChanges(bool wide);
+    void EndChanges(bool wide);
     void CloseWideFile();
     void CloseAnsiFile();
     void ShowDuplicateMessage(const StoreRecord& record, bool asBox, UINT entryTitle);
@@ -139,6 +161,8 @@ private:
     bool ansiAvailable_ = false;
     std::unique_ptr<WideStorageTable> wideTable_;
     std::unique_ptr<AnsiStorageTable> ansiTable_;
+    WideStorageExtras wideExtras_;
+    AnsiStorageExtras ansiExtras_;
     cvn::OperatingSystem system_;
     HMODULE module_ = nullptr;
     WidePhonebookHandle wideHandle_{};

@@ -33,6 +33,8 @@ PhonebookDB::~PhonebookDB() {
     CloseWideFile();
     wideTable_.reset();
     ansiTable_.reset();
+    wideExtras_ = {};
+    ansiExtras_ = {};
     if (module_) system_.UnloadModule(module_);
 }
 
@@ -55,12 +57,14 @@ bool PhonebookDB::BindLibrary() {
             wideTable_ = std::move(wide);
             wideAvailable_ = true;
             bound_ = true;
+            wideExtras_.Resolve(module, true);
         }
         auto ansi = std::make_unique<AnsiStorageTable>();
         if (ansi->Resolve(module, false)) {
             ansiTable_ = std::move(ansi);
             ansiAvailable_ = true;
             bound_ = true;
+            ansiExtras_.Resolve(module, false);
         }
         if (bound_) module_ = module;
         else system_.UnloadModule(module);  // a later operation loads it again

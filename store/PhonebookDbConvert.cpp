@@ -87,6 +87,8 @@ bool PhonebookDB::ConvertToCurrentFormat() {
             old.ListEntries(items, true);
             if (Create(building)) {
                 result = true;
+                // Written as one: the new book takes its name only when whole anyway.
+                ChangesInOneGo inOneGo(*this);
                 StoreRecord record(true);
                 InitRecord(record);
                 std::unique_ptr<StoreRecord> oldRecord = old.MakeRecord();

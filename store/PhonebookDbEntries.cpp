@@ -1,4 +1,6 @@
 // Reading, adding, changing and removing single records.
+#include <optional>
+
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
 #include "shell/util/ScopedHandles.h"
@@ -108,6 +110,9 @@ void PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {
             StoreRecord record(useWide_);
             InitRecord(record);
             cvn::WaitCursor wait;
+            // Many rows: one wait for the disk at the end. One row asks first.
+            std::optional<ChangesInOneGo> inOneGo;
+            if (n > 1) inOneGo.emplace(*this);
             for (size_t i = 0; i < n; ++i) {
                 record.Clear();
                 if (!items[i]) continue;

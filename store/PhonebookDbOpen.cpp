@@ -85,7 +85,11 @@ bool PhonebookDB::Open(const std::wstring& requested, int depth, bool readOnlyWi
         bool ok = wideHandle_.signature == kWideSignature;
         useWide_ = wideHandle_.utf16Flag != 0;
         setFormat();
-        if (useWide_) return ok ? true : OpenFailed(requested);
+        if (useWide_) {
+            if (!ok) return OpenFailed(requested);
+            TellOfKeptCopy();
+            return true;
+        }
         // Not a UTF-16 phonebook: the ANSI family serves it.
         CloseWideFile();
         if (ansiAvailable_) return Open(requested, depth + 1, readOnlyWish);
@@ -111,7 +115,9 @@ bool PhonebookDB::Open(const std::wstring& requested, int depth, bool readOnlyWi
         if (wideAvailable_) return Open(requested, depth + 1, readOnlyWish);
         return OpenFailed(requested);
     }
-    return ok ? true : OpenFailed(requested);
+    if (!ok) return OpenFailed(requested);
+    TellOfKeptCopy();
+    return true;
 }
 
 bool PhonebookDB::Create(const std::wstring& newPath) {

@@ -64,3 +64,31 @@ using AnsiStorageTable =
                          pbdb::PbFindFirstOrNextFn, pbdb::PbFindFirstOrNext2Fn, pbdb::PbAddEntryFn,
                          pbdb::PbGetEntryFn, pbdb::PbAddToGroupFn, pbdb::PbModifyEntryFn, pbdb::PbRemoveEntryFn,
                          pbdb::PbRemoveFromGroupFn>;
+
+// The optional calls of one family, each found by name on its own: an
+// earlier library has none of them, and the editor then does without.
+template <typename BeginFn, typename EndFn, typename ReportFn>
+struct StorageExtras {
+    BeginFn BeginChanges = nullptr;    // changes until EndChanges reach the disk together
+    EndFn EndChanges = nullptr;
+    ReportFn GetOpenReport = nullptr;  // what the last open found: damage, and the copy kept of it
+
+    void Resolve(HMODULE module, bool wide) {
+        const char* prefix = wide ? "W" : "";
+        BeginChanges = Find<BeginFn>(module, prefix, "PbBeginChanges");
+        EndChanges = Find<EndFn>(module, prefix, "PbEndChanges");
+        GetOpenReport = Find<ReportFn>(module, prefix, "PbGetOpenReport");
+    }
+
+private:
+    template <typename Fn>
+    static Fn Find(HMODULE module, const char* prefix, const char* name) {
+        char full[40] = {};
+        lstrcpynA(full, prefix, 2);
+        lstrcatA(full, name);
+        return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, full)));
+    }
+};
+
+using WideStorageExtras = StorageExtras<pbdb::WPbBeginChangesFn, pbdb::WPbEndChangesFn, pbdb::WPbGetOpenReportFn>;
+using AnsiStorageExtras = StorageExtras<pbdb::PbBeginChangesFn, pbdb::PbEndChangesFn, pbdb::PbGetOpenReportFn>;

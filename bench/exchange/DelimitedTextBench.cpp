@@ -1,10 +1,14 @@
 // Import of 2500 records into an empty phonebook and export of 2500 entries,
 // through the real dialog, beside two floors measured in the same run: the
-// storage library's own 2500 adds, and writing the same bytes to a file.
+// same 2500 adds through the store without any flush (all in one group,
+// timed before it ends), and writing the same bytes to a file. The same adds
+// each flushed on its own show what grouping saves.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <fstream>
 #include <string>
 
@@ -90,16 +94,47 @@ int main() {
         std::ofstream(std::string(input.begin(), input.end()), std::ios::binary) << bytes;
     }
 
-    // Floor 1: 2500 adds through the store into an empty file.
+    // Floor 1: 2500 adds through the store into an empty file, no flush. The
+    // floor and the import take turns, three times each, so both see the
+    // machine alike; each figure is the median of its three.
     std::wstring floorBook = dir + L"bench-floor.cpb2";
+    const auto floorOnce = [&] {
+        ::DeleteFileW(floorBook.c_str());
+        CPhonebook model(frame);
+        model.store().Create(floorBook);
+        PhonebookDB::ChangesInOneGo inOneGo(model.store());
+        double start = Now();
+        for (int i = 0; i < kRecords; ++i) model.CreateEntry(Name(i), Fax(i), L"Acme", L"0711 1", L"p@x.test", L"7", false, false);
+        return Now() - start;
+    };
+    std::wstring book = dir + L"bench-import.cpb2";
+    const auto importOnce = [&] {
+        ::DeleteFileW(book.c_str());
+        CPhonebook model(frame);
+        model.AttachPrimaryList(&list);
+        model.store().Create(book);
+        const double t = RunDialog(model, frame, CImportExportDlg::kImport, input);
+        model.CloseBook();
+        return t;
+    };
+    std::vector<double> floors, imports;
+    for (int round = 0; round < 3; ++round) {
+        floors.push_back(floorOnce());
+        imports.push_back(importOnce());
+    }
+    std::sort(floors.begin(), floors.end());
+    std::sort(imports.begin(), imports.end());
+    const double addFloor = floors[1];
+    const double import = imports[1];
+    // The same adds, each flushed on its own.
     ::DeleteFileW(floorBook.c_str());
-    double addFloor;
+    double eachFlushed;
     {
         CPhonebook model(frame);
         model.store().Create(floorBook);
         double start = Now();
         for (int i = 0; i < kRecords; ++i) model.CreateEntry(Name(i), Fax(i), L"Acme", L"0711 1", L"p@x.test", L"7", false, false);
-        addFloor = Now() - start;
+        eachFlushed = Now() - start;
         model.CloseBook();
     }
     // Floor 2: writing the same bytes, one record at a time.
@@ -121,12 +156,11 @@ int main() {
         ::DeleteFileW(out.c_str());
     }
 
-    std::wstring book = dir + L"bench-import.cpb2";
-    ::DeleteFileW(book.c_str());
     CPhonebook model(frame);
     model.AttachPrimaryList(&list);
-    model.store().Create(book);
-    double import = RunDialog(model, frame, CImportExportDlg::kImport, input);
+    model.store().setUseWide(true);
+    model.store().setCurrentFormat(true);
+    model.store().Open(book, 0, false);
     model.Reload(true);
     int rows = list.GetItemCount();
     std::wstring output = dir + L"bench-export.csv";
@@ -134,8 +168,9 @@ int main() {
     double exportTime = RunDialog(model, frame, CImportExportDlg::kExport, output);
 
     std::printf("delimited text, %d records, through the real dialog\n", kRecords);
-    std::printf("  floor: %d adds through the store                    %8.1f ms\n", kRecords, addFloor);
-    std::printf("  import of %d records (%d rows after)               %8.1f ms  (%.2f x floor)\n", kRecords, rows, import,
+    std::printf("  floor: %d adds through the store, no flush          %8.1f ms\n", kRecords, addFloor);
+    std::printf("  (the same adds, each flushed on its own               %8.1f ms)\n", eachFlushed);
+    std::printf("  import of %d records (%d rows after), median of 3  %8.1f ms  (%.2f x floor)\n", kRecords, rows, import,
                 import / addFloor);
     std::printf("  floor: writing the same %zu bytes a record at a time %8.1f ms\n", bytes.size(), writeFloor);
     std::printf("  export of %d entries                                 %8.1f ms\n", rows, exportTime);

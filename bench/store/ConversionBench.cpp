@@ -1,8 +1,11 @@
 // Converting a full old phonebook (950 entries, 50 groups with members) into
-// a current one, beside the floor of adding the same records to a new file.
+// a current one, beside the floor of the same writes made straight into a new
+// file without any flush: every record, then every membership (in one group,
+// timed before it ends, nothing read).
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -49,7 +52,59 @@ int main() {
         std::printf("cannot make the sample\n");
         return 1;
     }
-    std::vector<double> times;
+
+    // Floor: the same records and memberships written to a new file.
+    PhonebookDB old;
+    old.IsLibraryPresent();
+    old.setUseWide(true);
+    old.Open(source, 0, true);
+    ItemList items;
+    old.SetSearchText(L"");
+    old.ListEntries(items, true);
+    std::vector<ItemList> members(items.size());
+    size_t memberships = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i]->IsGroup() || !old.LoadGroup(static_cast<uint16_t>(items[i]->id))) continue;
+        old.ListGroupMembers(members[i]);
+        memberships += members[i].size();
+    }
+    old.Close();
+    // The floor and the conversion take turns, five times each, so both see
+    // the machine alike; each figure is the median of its five.
+    std::wstring floorFile = std::wstring(temp) + L"conversion-floor.cpb2";
+    const auto floorOnce = [&] {
+        ::DeleteFileW(floorFile.c_str());
+        PhonebookDB fresh;
+        fresh.IsLibraryPresent();
+        fresh.Create(floorFile);
+        auto record = fresh.MakeRecord();
+        PhonebookDB::ChangesInOneGo inOneGo(fresh);
+        double start = Now();
+        std::map<std::wstring, uint16_t> idOf;  // name and fax number -> new id
+        for (const ItemPtr& item : items) {
+            if (item->IsGroup()) continue;
+            record->Clear();
+            fresh.RecordFromItem(*record, *item);
+            fresh.AddEntry(*record, false);
+            idOf[item->GetText(PhonebookItem::kName) + L"\n" + item->GetText(PhonebookItem::kFax)] =
+                static_cast<uint16_t>(record->id());
+        }
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!items[i]->IsGroup()) continue;
+            record->Clear();
+            fresh.RecordFromItem(*record, *items[i]);
+            fresh.AddEntry(*record, false);
+            const auto group = static_cast<uint16_t>(record->id());
+            for (const ItemPtr& member : members[i]) {
+                int32_t result = -1;
+                fresh.CallAddToGroup(
+                    group, idOf[member->GetText(PhonebookItem::kName) + L"\n" + member->GetText(PhonebookItem::kFax)],
+                    result);
+            }
+        }
+        return Now() - start;
+    };
+    std::vector<double> times, floors;
     for (int round = 0; round < 5; ++round) {
         ::DeleteFileW(target.c_str());
         PhonebookDB db;
@@ -62,35 +117,15 @@ int main() {
             std::printf("conversion failed\n");
             return 1;
         }
+        floors.push_back(floorOnce());
     }
     std::sort(times.begin(), times.end());
-
-    // Floor: the same 1000 records added to a new file, nothing read.
-    PhonebookDB old;
-    old.IsLibraryPresent();
-    old.setUseWide(true);
-    old.Open(source, 0, true);
-    ItemList items;
-    old.SetSearchText(L"");
-    old.ListEntries(items, true);
-    old.Close();
-    std::wstring floorFile = std::wstring(temp) + L"conversion-floor.cpb2";
-    ::DeleteFileW(floorFile.c_str());
-    PhonebookDB fresh;
-    fresh.IsLibraryPresent();
-    fresh.Create(floorFile);
-    auto record = fresh.MakeRecord();
-    double start = Now();
-    for (const ItemPtr& item : items) {
-        record->Clear();
-        fresh.RecordFromItem(*record, *item);
-        fresh.AddEntry(*record, false);
-    }
-    double floor = Now() - start;
-    fresh.Close();
+    std::sort(floors.begin(), floors.end());
+    const double floor = floors[floors.size() / 2];
 
     std::printf("conversion of an old phonebook, %zu records (950 entries, 50 groups with members)\n", items.size());
-    std::printf("  floor: add the same %zu records to a new file        %8.1f ms\n", items.size(), floor);
+    std::printf("  floor: the same %zu records and %zu memberships written, no flush (median of 5) %6.1f ms\n",
+                items.size(), memberships, floor);
     std::printf("  convert (median of 5)                                %8.1f ms  (%.2f x floor)\n",
                 times[times.size() / 2], times[times.size() / 2] / floor);
     ::DeleteFileW(source.c_str());

@@ -39,16 +39,33 @@ struct AnsiCalls {
     PbRemoveFromGroupFn RemoveFromGroup = nullptr;
 };
 
-// Loads cvnpbdb.dll from the folder of the running executable.
+// The optional calls; null where the library has none.
+struct WideExtras {
+    WPbBeginChangesFn BeginChanges = nullptr;
+    WPbEndChangesFn EndChanges = nullptr;
+    WPbGetOpenReportFn GetOpenReport = nullptr;
+};
+
+struct AnsiExtras {
+    PbBeginChangesFn BeginChanges = nullptr;
+    PbEndChangesFn EndChanges = nullptr;
+    PbGetOpenReportFn GetOpenReport = nullptr;
+};
+
+// Loads cvnpbdb.dll from the folder of the running executable, or the
+// library file given.
 class Library {
 public:
-    Library() {
-        wchar_t path[MAX_PATH] = {};
-        ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-        std::wstring folder = path;
-        folder.resize(folder.rfind(L'\\') + 1);
-        module_ = ::LoadLibraryW((folder + L"cvnpbdb.dll").c_str());
+    Library() : Library(ProgramFolder() + L"cvnpbdb.dll") {}
+    explicit Library(const std::wstring& file) {
+        module_ = ::LoadLibraryW(file.c_str());
         if (!module_) return;
+        Resolve(wideExtras.BeginChanges, "WPbBeginChanges");
+        Resolve(wideExtras.EndChanges, "WPbEndChanges");
+        Resolve(wideExtras.GetOpenReport, "WPbGetOpenReport");
+        Resolve(ansiExtras.BeginChanges, "PbBeginChanges");
+        Resolve(ansiExtras.EndChanges, "PbEndChanges");
+        Resolve(ansiExtras.GetOpenReport, "PbGetOpenReport");
         ok_ = Resolve(wide.CreatePhonebook, "WPbCreatePhonebook") & Resolve(wide.OpenPhonebook, "WPbOpenPhonebook") &
               Resolve(wide.FreePBE, "WPbFreePBE") & Resolve(wide.FindFirstOrNext, "WPbFindFirstOrNext") &
               Resolve(wide.FindFirstOrNext2, "WPbFindFirstOrNext2") & Resolve(wide.AddEntry, "WPbAddEntry") &
@@ -71,6 +88,16 @@ public:
     bool ok() const { return ok_; }
     WideCalls wide;
     AnsiCalls ansi;
+    WideExtras wideExtras;
+    AnsiExtras ansiExtras;
+
+    static std::wstring ProgramFolder() {
+        wchar_t path[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring folder = path;
+        folder.resize(folder.rfind(L'\\') + 1);
+        return folder;
+    }
 
 private:
     template <typename Fn>

@@ -30,39 +30,58 @@ static int32_t ApplyFrame(const Frame& frame, Phonebook* book) {
     return book->SetNextId(frame.nextId) ? kOk : kDamaged;
 }
 
-int32_t ReadFileImage(const uint8_t* data, size_t size, BookState* out) {
-    BookState state;
-    if (ReadHeader(data, size, &state.header, &state.slotIndex) != kOk) return kDamaged;
-    if (state.header.base >= size) return kDamaged;
-    state.book = Phonebook(state.header.kind);
+// The header and the snapshot of its epoch.
+static int32_t ReadBase(const uint8_t* data, size_t size, BookState* state) {
+    if (ReadHeader(data, size, &state->header, &state->slotIndex) != kOk) return kDamaged;
+    if (state->header.base >= size) return kDamaged;
+    state->book = Phonebook(state->header.kind);
     Frame snapshot;
     size_t length = 0;
-    const size_t base = static_cast<size_t>(state.header.base);
-    if (DecodeFrame(data + base, size - base, state.header.kind, &snapshot, &length) != FrameStatus::kOk ||
-        snapshot.epoch != state.header.epoch || snapshot.seq != 0)
+    const size_t base = static_cast<size_t>(state->header.base);
+    if (DecodeFrame(data + base, size - base, state->header.kind, &snapshot, &length) != FrameStatus::kOk ||
+        snapshot.epoch != state->header.epoch || snapshot.seq != 0)
         return kDamaged;
     // A snapshot makes every record once; a second put of an id would be a change.
     for (const Op& op : snapshot.ops) {
-        if (op.type != Op::kPut || state.book.Find(op.record.id)) return kDamaged;
-        if (state.book.Apply(op) != kOk) return kDamaged;
+        if (op.type != Op::kPut || state->book.Find(op.record.id)) return kDamaged;
+        if (state->book.Apply(op) != kOk) return kDamaged;
     }
-    if (!state.book.SetNextId(snapshot.nextId)) return kDamaged;
-    state.end = base + length;
-    const size_t end = static_cast<size_t>(state.end);
-    if (ApplyFrames(data + end, size - end, &state) != kOk) return kDamaged;
+    if (!state->book.SetNextId(snapshot.nextId)) return kDamaged;
+    state->end = base + length;
+    state->lastSeq = 0;
+    return kOk;
+}
+
+int32_t ReadFileImage(const uint8_t* data, size_t size, BookState* out) {
+    BookState state;
+    if (ReadBase(data, size, &state) != kOk) return kDamaged;
+    const size_t start = static_cast<size_t>(state.end);
+    bool refused = false;
+    if (ApplyFrames(data + start, size - start, &state) != kOk) {
+        // A whole frame that breaks the rules ends the log like any other
+        // break: read again, up to the frame before it.
+        const uint32_t stop = state.lastSeq + 1;
+        state = BookState{};
+        if (ReadBase(data, size, &state) != kOk || ApplyFrames(data + start, size - start, &state, stop) != kOk)
+            return kDamaged;
+        refused = true;
+    }
     const size_t stop = static_cast<size_t>(state.end);
-    if (HasLaterFrames(data + stop, size - stop, state)) return kDamaged;
+    state.tail = DescribeTail(data + stop, size - stop, state);
+    state.tail.refusedFrame = refused;
+    state.marked = ReadMark(data, size, state.header, &state.mark);
+    state.damaged = IsDamageInTheMiddle(state);
     *out = std::move(state);
     return kOk;
 }
 
-int32_t ApplyFrames(const uint8_t* data, size_t size, BookState* state) {
+int32_t ApplyFrames(const uint8_t* data, size_t size, BookState* state, uint32_t stopSeq) {
     size_t pos = 0;
     while (pos < size) {
         Frame frame;
         size_t length = 0;
         if (DecodeFrame(data + pos, size - pos, state->header.kind, &frame, &length) != FrameStatus::kOk) break;
-        if (frame.epoch != state->header.epoch || frame.seq != state->lastSeq + 1) break;
+        if (frame.epoch != state->header.epoch || frame.seq != state->lastSeq + 1 || frame.seq >= stopSeq) break;
         if (ApplyFrame(frame, &state->book) != kOk) return kDamaged;
         pos += length;
         state->end += length;
@@ -71,16 +90,28 @@ int32_t ApplyFrames(const uint8_t* data, size_t size, BookState* state) {
     return kOk;
 }
 
-bool HasLaterFrames(const uint8_t* data, size_t size, const BookState& state) {
+LogTail DescribeTail(const uint8_t* data, size_t size, const BookState& state) {
+    LogTail tail;
+    tail.bytes = size;
     for (size_t pos = 0; pos + kMinFrameBytes <= size; ++pos) {
         if (data[pos] != 'F' || data[pos + 1] != 'R') continue;
         Frame frame;
         size_t length = 0;
-        if (DecodeFrame(data + pos, size - pos, state.header.kind, &frame, &length) == FrameStatus::kOk &&
-            frame.epoch == state.header.epoch && frame.seq > state.lastSeq)
-            return true;
+        if (DecodeFrame(data + pos, size - pos, state.header.kind, &frame, &length) != FrameStatus::kOk ||
+            frame.epoch != state.header.epoch || frame.seq <= state.lastSeq)
+            continue;
+        if (tail.laterFrames == 0 || frame.seq < tail.firstLater) tail.firstLater = frame.seq;
+        if (frame.seq > tail.lastLater) tail.lastLater = frame.seq;
+        ++tail.laterFrames;
+        pos += length - 1;
     }
-    return false;
+    return tail;
+}
+
+bool IsDamageInTheMiddle(const BookState& state) {
+    if (state.tail.refusedFrame) return true;
+    if (state.marked) return state.mark.seq > state.lastSeq;
+    return state.tail.laterFrames > 0;
 }
 
 }  // namespace pbcore

@@ -21,6 +21,7 @@ enum PbResult : int32_t {
     kPbReadFailed = 30,
     kPbWrongFamily = 50,    // a UTF-16 file through the ANSI calls, or the reverse
     kPbInvalidArgument = 87,
+    kPbBufferTooSmall = 122,  // GetOpenReport: the copy's path does not fit
 };
 
 constexpr uint16_t kWideSignature = 0x5347;
@@ -179,6 +180,23 @@ using PbAddToGroupFn = void (*)(AnsiPhonebookHandle*, uint16_t groupId, uint16_t
 using PbModifyEntryFn = void (*)(AnsiPhonebookHandle*, uint16_t id, AnsiPBE*, int32_t* result);
 using PbRemoveEntryFn = void (*)(AnsiPhonebookHandle*, uint16_t id, int32_t* result);
 using PbRemoveFromGroupFn = void (*)(AnsiPhonebookHandle*, uint16_t groupId, uint16_t entryId, int32_t* result);
+
+// Optional calls, found by name; a caller that does without them loses
+// nothing but speed and the report. Changes made between BeginChanges and
+// EndChanges on one handle reach the disk together at EndChanges (or never,
+// when the handle is closed first and the power fails); groups nest.
+// GetOpenReport tells what opening the handle found: damageFound non-zero
+// when changes behind a break in the log could not be read, and copyPath
+// (copyPathSize units, terminator included) the full path of the copy of
+// the file as it was, kept beside it, or an empty text when none was kept.
+using WPbBeginChangesFn = void (*)(WidePhonebookHandle*, int32_t* result);
+using WPbEndChangesFn = void (*)(WidePhonebookHandle*, int32_t* result);
+using WPbGetOpenReportFn = void (*)(WidePhonebookHandle*, int32_t* damageFound, wchar_t* copyPath,
+                                    uint32_t copyPathSize, int32_t* result);
+using PbBeginChangesFn = void (*)(AnsiPhonebookHandle*, int32_t* result);
+using PbEndChangesFn = void (*)(AnsiPhonebookHandle*, int32_t* result);
+using PbGetOpenReportFn = void (*)(AnsiPhonebookHandle*, int32_t* damageFound, char* copyPath, uint32_t copyPathSize,
+                                   int32_t* result);
 }
 
 }  // namespace pbdb

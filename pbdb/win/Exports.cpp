@@ -52,6 +52,13 @@ void WPbRemoveFromGroup(pbdb::WidePhonebookHandle* h, uint16_t groupId, uint16_t
     Wide::RemoveFromGroup(h, groupId, entryId, result);
 }
 
+void WPbBeginChanges(pbdb::WidePhonebookHandle* h, int32_t* result) { Wide::BeginChanges(h, result); }
+void WPbEndChanges(pbdb::WidePhonebookHandle* h, int32_t* result) { Wide::EndChanges(h, result); }
+void WPbGetOpenReport(pbdb::WidePhonebookHandle* h, int32_t* damageFound, wchar_t* copyPath, uint32_t copyPathSize,
+                      int32_t* result) {
+    Wide::GetOpenReport(h, damageFound, copyPath, copyPathSize, result);
+}
+
 // New files are always of the current format, which the wide calls serve.
 void PbCreatePhonebook(pbdb::AnsiPhonebookHandle*, const char*, int32_t* result) {
     pbdb::SetResult(result, pbdb::kPbWrongFamily);
@@ -84,6 +91,13 @@ void PbModifyEntry(pbdb::AnsiPhonebookHandle* h, uint16_t id, pbdb::AnsiPBE* rec
 void PbRemoveEntry(pbdb::AnsiPhonebookHandle* h, uint16_t id, int32_t* result) { Ansi::RemoveEntry(h, id, result); }
 void PbRemoveFromGroup(pbdb::AnsiPhonebookHandle* h, uint16_t groupId, uint16_t entryId, int32_t* result) {
     Ansi::RemoveFromGroup(h, groupId, entryId, result);
+}
+
+void PbBeginChanges(pbdb::AnsiPhonebookHandle* h, int32_t* result) { Ansi::BeginChanges(h, result); }
+void PbEndChanges(pbdb::AnsiPhonebookHandle* h, int32_t* result) { Ansi::EndChanges(h, result); }
+void PbGetOpenReport(pbdb::AnsiPhonebookHandle* h, int32_t* damageFound, char* copyPath, uint32_t copyPathSize,
+                     int32_t* result) {
+    Ansi::GetOpenReport(h, damageFound, copyPath, copyPathSize, result);
 }
 
 }  // extern "C"

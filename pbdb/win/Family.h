@@ -28,6 +28,7 @@ struct WideTraits {
         return Store::Open(path, readOnly, out);
     }
     static std::wstring ToWide(const std::u16string& units) { return WideFromUnits(units); }
+    static std::wstring PathFor(const std::wstring& path) { return path; }
 };
 
 struct AnsiTraits {
@@ -48,6 +49,7 @@ struct AnsiTraits {
         return Store::OpenAnsi(path, readOnly, out);
     }
     static std::wstring ToWide(const std::u16string& units) { return WideFromAnsiUnits(units); }
+    static std::string PathFor(const std::wstring& path) { return AnsiFromWide(path); }
 };
 
 // Calls come from one thread in the editor; the lock keeps any other caller safe.
@@ -86,6 +88,13 @@ public:
             T::SetFileHandle(*h, INVALID_HANDLE_VALUE);
             std::unique_ptr<Store> store;
             if (int32_t code = T::Open(path, readOnly != 0, &store); code != kPbOk) return code;
+            // Only the family that serves the file touches it.
+            if (pbcore::IsUtf16(store->kind()) == T::kUtf16) {
+                if (int32_t code = store->KeepDamageAside(); code != kPbOk) {
+                    ::CloseHandle(store->handle());  // nothing was handed out yet
+                    return code;
+                }
+            }
             Describe(*h, store);
             return static_cast<int32_t>(kPbOk);
         }));
@@ -236,6 +245,42 @@ public:
             return Change(h, [&](const pbcore::Phonebook& book, pbcore::Change* change) {
                 return book.PlanRemoveMember(groupId, entryId, change);
             });
+        }));
+    }
+
+    static void BeginChanges(Handle* h, int32_t* result) {
+        SetResult(result, Guarded([&] {
+            int32_t code = kPbOk;
+            Session* session = SessionOf(h, &code);
+            return session ? session->store->BeginChanges() : code;
+        }));
+    }
+
+    static void EndChanges(Handle* h, int32_t* result) {
+        SetResult(result, Guarded([&] {
+            int32_t code = kPbOk;
+            Session* session = SessionOf(h, &code);
+            return session ? session->store->EndChanges() : code;
+        }));
+    }
+
+    static void GetOpenReport(Handle* h, int32_t* damageFound, Char* copyPath, uint32_t copyPathSize,
+                              int32_t* result) {
+        SetResult(result, Guarded([&] {
+            int32_t code = kPbOk;
+            Session* session = SessionOf(h, &code);
+            if (!session) return code;
+            if (!damageFound || (copyPath && copyPathSize == 0)) return static_cast<int32_t>(kPbInvalidArgument);
+            *damageFound = session->store->damageFound() ? 1 : 0;
+            if (!copyPath) return static_cast<int32_t>(kPbOk);
+            const auto path = T::PathFor(session->store->keptCopy());
+            if (path.size() >= copyPathSize) {
+                copyPath[0] = 0;
+                return static_cast<int32_t>(kPbBufferTooSmall);
+            }
+            std::copy(path.begin(), path.end(), copyPath);
+            copyPath[path.size()] = 0;
+            return static_cast<int32_t>(kPbOk);
         }));
     }
 

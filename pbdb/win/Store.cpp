@@ -1,7 +1,9 @@
 #include "pbdb/win/Store.h"
 
+#include "pbdb/core/CleanImage.h"
 #include "pbdb/core/Result.h"
 #include "pbdb/include/PbRecords.h"
+#include "pbdb/win/DamagedCopy.h"
 
 namespace pbdb {
 namespace {
@@ -21,25 +23,34 @@ uint64_t NewFileId() {
     return x;
 }
 
+// Marks the exclusive lock as held for the lifetime of the scope.
+struct WriteLockScope {
+    explicit WriteLockScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~WriteLockScope() { flag_ = false; }
+    WriteLockScope(const WriteLockScope&) = delete;
+    WriteLockScope& operator=(const WriteLockScope&) = delete;
+    bool& flag_;
+};
+
 }  // namespace
 
 int32_t Store::Open(const std::wstring& path, bool readOnly, std::unique_ptr<Store>* out) {
     HANDLE h = ::CreateFileW(path.c_str(), readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE, kShare, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return ResultFromError(::GetLastError());
-    return Finish(h, readOnly, out);
+    return Finish(h, readOnly, FullPathOf(path), out);
 }
 
 int32_t Store::OpenAnsi(const char* path, bool readOnly, std::unique_ptr<Store>* out) {
     HANDLE h = ::CreateFileA(path, readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE, kShare, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return ResultFromError(::GetLastError());
-    return Finish(h, readOnly, out);
+    return Finish(h, readOnly, FullPathOfAnsi(path), out);
 }
 
-int32_t Store::Finish(HANDLE h, bool readOnly, std::unique_ptr<Store>* out) {
-    std::unique_ptr<Store> store(new Store(h, readOnly));
-    int32_t result = store->io_.Identity(&store->identity_) ? store->Reload() : kPbReadFailed;
+int32_t Store::Finish(HANDLE h, bool readOnly, std::wstring path, std::unique_ptr<Store>* out) {
+    std::unique_ptr<Store> store(new Store(h, readOnly, std::move(path)));
+    const int32_t result = store->io_.Identity(&store->identity_) ? store->Reload() : kPbReadFailed;
     if (result != kPbOk) {
         ::CloseHandle(h);  // nothing was handed out yet
         return result;
@@ -55,7 +66,7 @@ int32_t Store::CreateEmpty(const std::wstring& path) {
     HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return ResultFromError(::GetLastError());
-    const std::vector<uint8_t> image = pbcore::EmptyFileImage(pbcore::FileKind::Current, NewFileId());
+    const std::vector<uint8_t> image = pbcore::CleanImage(pbcore::Phonebook(pbcore::FileKind::Current), NewFileId());
     FileIo io(h);
     const bool written = io.WriteAt(0, image.data(), image.size()) && io.Flush();
     DWORD error = written ? ERROR_SUCCESS : ::GetLastError();
@@ -70,21 +81,30 @@ int32_t Store::CreateEmpty(const std::wstring& path) {
 }
 
 int32_t Store::Reload() {
+    std::vector<uint8_t> bytes;
+    return Reload(&bytes);
+}
+
+int32_t Store::Reload(std::vector<uint8_t>* bytes) {
     valid_ = false;
     // Shared lock: no writer compacts the file while it is read whole.
     std::unique_ptr<FileLock> lock;
     if (!writeLocked_) lock = std::make_unique<FileLock>(io_.handle(), false);
     FileStamp stamp;
-    std::vector<uint8_t> bytes;
     if (!io_.Stamp(&stamp)) return kPbReadFailed;
     if (stamp.size > kLargestFile) return kPbDamaged;
-    if (!io_.ReadAt(0, static_cast<size_t>(stamp.size), &bytes)) return kPbReadFailed;
+    if (!io_.ReadAt(0, static_cast<size_t>(stamp.size), bytes)) return kPbReadFailed;
     pbcore::BookState state;
-    if (pbcore::ReadFileImage(bytes.data(), bytes.size(), &state) != pbcore::kOk) return kPbDamaged;
+    if (pbcore::ReadFileImage(bytes->data(), bytes->size(), &state) != pbcore::kOk) return kPbDamaged;
+    if (state.header.epoch != state_.header.epoch || state.header.fileId != state_.header.fileId) {
+        markOnDisk_ = false;
+        markWritten_ = false;
+    }
     state_ = std::move(state);
     stamp_ = stamp;
     valid_ = true;
     compactCheckAt_ = kCompactFloor;
+    if (state_.damaged) damageFound_ = true;
     return kPbOk;
 }
 
@@ -111,30 +131,93 @@ int32_t Store::Refresh() {
     return kPbOk;
 }
 
-// Bytes past the last frame are a write that never finished; they go before
-// the next frame is appended, unless a later change hides behind them.
-int32_t Store::DropTornTail() {
-    if (stamp_.size <= state_.end) return kPbOk;
-    std::vector<uint8_t> tail;
-    if (!io_.ReadAt(state_.end, static_cast<size_t>(stamp_.size - state_.end), &tail)) return kPbReadFailed;
-    if (pbcore::HasLaterFrames(tail.data(), tail.size(), state_)) return kPbDamaged;
+int32_t Store::KeepDamageAside() {
+    if (!state_.damaged || readOnly_) return kPbOk;
+    FileLock lock(io_.handle(), true);
+    if (!lock.held()) return kPbWriteFailed;
+    const WriteLockScope scope(writeLocked_);
+    return SetAsideDamage();
+}
+
+// Under the exclusive lock: reads the file again and, when changes behind a
+// break in the log are unreadable, keeps a copy of the file as it is before
+// the break becomes the end of the log. A read-only handle only notes it.
+int32_t Store::SetAsideDamage() {
+    std::vector<uint8_t> bytes;
+    if (int32_t result = Reload(&bytes); result != kPbOk) return result;
+    if (!state_.damaged || readOnly_) return kPbOk;
+    std::wstring copy;
+    if (int32_t result = KeepDamagedCopy(path_, bytes, &copy); result != kPbOk) return result;
+    keptCopy_ = copy;
+    // The mark goes back to the last change read before the log is cut, so
+    // that no later crash takes the new end for damage once more.
+    if (int32_t result = Flush(); result != kPbOk) return result;
+    WriteMark();
+    if (int32_t result = Flush(); result != kPbOk) return result;
     if (!io_.Truncate(state_.end)) return kPbWriteFailed;
+    if (int32_t result = Flush(); result != kPbOk) return result;
+    state_.tail = {};
+    state_.damaged = false;
+    io_.Stamp(&stamp_);
     return kPbOk;
+}
+
+// Bytes past the last frame are a write that never finished; they go before
+// the next frame is appended. When whole changes lie behind them, they are
+// either damage, kept aside first, or the unfinished end of a group.
+int32_t Store::DropTornTail(bool* reloaded) {
+    *reloaded = false;
+    if (stamp_.size <= state_.end && !state_.damaged) return kPbOk;
+    bool laterFrames = state_.damaged;
+    if (!laterFrames) {
+        std::vector<uint8_t> tail;
+        if (!io_.ReadAt(state_.end, static_cast<size_t>(stamp_.size - state_.end), &tail)) return kPbReadFailed;
+        laterFrames = pbcore::DescribeTail(tail.data(), tail.size(), state_).laterFrames > 0;
+    }
+    if (laterFrames) {
+        *reloaded = true;
+        if (int32_t result = SetAsideDamage(); result != kPbOk) return result;
+    }
+    if (stamp_.size <= state_.end) return kPbOk;
+    // Cut for good before the next frame goes where the old bytes were: a
+    // crash must not leave the new frame followed by an old one that fits.
+    if (!io_.Truncate(state_.end)) return kPbWriteFailed;
+    if (int32_t result = Flush(); result != kPbOk) return result;
+    io_.Stamp(&stamp_);
+    return kPbOk;
+}
+
+int32_t Store::Flush() {
+    if (!io_.Flush()) return kPbWriteFailed;
+    if (markWritten_) markOnDisk_ = true;
+    markWritten_ = false;
+    return kPbOk;
+}
+
+// Written after a flush only, so it never claims more than is on the disk;
+// it reaches the disk itself with the next flush.
+void Store::WriteMark() {
+    const auto mark = pbcore::EncodeMark({state_.header.epoch, state_.lastSeq, state_.header.fileId});
+    if (io_.WriteAt(pbcore::MarkPosition(state_.slotIndex), mark.data(), mark.size())) markWritten_ = true;
 }
 
 int32_t Store::Commit(const Planner& plan) {
     if (readOnly_) return kPbAccessDenied;
     FileLock lock(io_.handle(), true);
     if (!lock.held()) return kPbWriteFailed;
-    struct Scope {
-        bool& flag;
-        ~Scope() { flag = false; }
-    } scope{writeLocked_ = true};
+    const WriteLockScope scope(writeLocked_);
     if (int32_t result = Refresh(); result != kPbOk) return result;
     pbcore::Change change;
     if (int32_t result = plan(state_.book, &change); result != kPbOk) return result;
     if (change.ops.empty()) return kPbOk;
-    if (int32_t result = DropTornTail(); result != kPbOk) return result;
+    bool reloaded = false;
+    if (int32_t result = DropTornTail(&reloaded); result != kPbOk) return result;
+    if (reloaded) {
+        // Planned again on the records as read whole.
+        change = {};
+        if (int32_t result = plan(state_.book, &change); result != kPbOk) return result;
+        if (change.ops.empty()) return kPbOk;
+    }
 
     // Apply checks every rule; a refusal of the first operation leaves the
     // records as they were, anything later means they must be read again.
@@ -147,16 +230,54 @@ int32_t Store::Commit(const Planner& plan) {
     state_.book.SetNextId(change.nextId);
     const pbcore::Frame frame{state_.header.epoch, state_.lastSeq + 1, change.nextId, std::move(change.ops)};
     const std::vector<uint8_t> bytes = pbcore::EncodeFrame(frame, kind());
-    if (!io_.WriteAt(state_.end, bytes.data(), bytes.size())) {
+    const bool written = io_.WriteAt(state_.end, bytes.data(), bytes.size());
+    // Acknowledged means on the disk; inside a group, at its end.
+    if (!written || (groupDepth_ == 0 && Flush() != kPbOk)) {
         io_.Truncate(state_.end);
         Reload();
         return kPbWriteFailed;
     }
     state_.end += bytes.size();
     state_.lastSeq = frame.seq;
+    if (groupDepth_ == 0) WriteMark();
     io_.Stamp(&stamp_);
     MaybeCompact();
     return kPbOk;
+}
+
+int32_t Store::BeginChanges() {
+    if (readOnly_) return kPbAccessDenied;
+    if (groupDepth_++ > 0 || markOnDisk_) return kPbOk;
+    // Without a mark on the disk, a crash inside the group could not be told
+    // from damage: the mark the file holds, or a new one, is flushed first.
+    FileLock lock(io_.handle(), true);
+    if (!lock.held()) return kPbWriteFailed;
+    const WriteLockScope scope(writeLocked_);
+    if (int32_t result = Refresh(); result != kPbOk) return result;
+    if (int32_t result = Flush(); result != kPbOk) return result;
+    if (state_.marked) {
+        markOnDisk_ = true;
+        return kPbOk;
+    }
+    WriteMark();
+    const int32_t result = Flush();
+    io_.Stamp(&stamp_);
+    return result;
+}
+
+int32_t Store::EndChanges() {
+    if (groupDepth_ == 0) return kPbOk;
+    if (--groupDepth_ > 0) return kPbOk;
+    FileLock lock(io_.handle(), true);
+    if (!lock.held()) return kPbWriteFailed;
+    const WriteLockScope scope(writeLocked_);
+    // The mark follows the group to the disk at once: were it lost, damage
+    // among the group's changes could be taken for an unfinished group.
+    if (int32_t result = Flush(); result != kPbOk) return result;
+    WriteMark();
+    const int32_t result = Flush();
+    io_.Stamp(&stamp_);
+    return result;
 }
 
 // The log is rewritten as one snapshot once it is mostly history. The
@@ -182,10 +303,15 @@ void Store::MaybeCompact() {
     pbcore::HeaderSlot header = state_.header;
     header.epoch = snapshot.epoch;
     header.base = at;
-    const auto slot = pbcore::EncodeSlot(header);
+    // The new slot carries the new epoch's first mark in the same sector.
     const int slotIndex = 1 - state_.slotIndex;
-    if (!io_.WriteAt(at, bytes.data(), bytes.size()) || !io_.Flush() ||
-        !io_.WriteAt(slotIndex * pbcore::kSlotSize, slot.data(), slot.size()) || !io_.Flush()) {
+    std::vector<uint8_t> sector(pbcore::kMarkOffset + pbcore::kMarkBytes, 0);
+    const auto slot = pbcore::EncodeSlot(header);
+    const auto mark = pbcore::EncodeMark({header.epoch, 0, header.fileId});
+    std::copy(slot.begin(), slot.end(), sector.begin());
+    std::copy(mark.begin(), mark.end(), sector.begin() + pbcore::kMarkOffset);
+    if (!io_.WriteAt(at, bytes.data(), bytes.size()) || Flush() != kPbOk ||
+        !io_.WriteAt(slotIndex * pbcore::kSlotSize, sector.data(), sector.size()) || Flush() != kPbOk) {
         // The current header still rules; whatever was written is ignored
         // or cut off before the next change.
         Refresh();
@@ -195,6 +321,7 @@ void Store::MaybeCompact() {
     state_.slotIndex = slotIndex;
     state_.end = at + bytes.size();
     state_.lastSeq = 0;
+    markOnDisk_ = true;
     if (atFront) io_.Truncate(state_.end);
     io_.Stamp(&stamp_);
     compactCheckAt_ = kCompactFloor;

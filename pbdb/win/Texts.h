@@ -42,4 +42,15 @@ inline std::wstring WideFromAnsiUnits(const std::u16string& units) {
     return out;
 }
 
+// A path for the ANSI calls, in the ANSI code page of the process.
+inline std::string AnsiFromWide(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int n = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                        nullptr);
+    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
 }  // namespace pbdb

@@ -1,6 +1,7 @@
 // Export and import of delimited text through the real dialog, on real files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -17,6 +18,7 @@
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
+#include "tests/pbdb/WriteRecorder.h"
 #include "tests/program/ProgramFixture.h"
 
 namespace ts = testing_support;
@@ -302,6 +304,27 @@ TEST_F(DelimitedText, ImportReadsValuesByTheFormatsRules) {
     EXPECT_TRUE(summaries.empty());
     ImportBytes("Al,030-1-2\r\n", nameAndFax, L"fax.cpb2");
     EXPECT_EQ(Window()->model()->GetFaxNumber(0), L"03012");
+}
+
+// The entries come in as one group of changes: a few waits for the disk in
+// all, not one an entry, and every one of them in the file afterwards.
+TEST_F(DelimitedText, AnImportWaitsForTheDiskAFewTimesInAll) {
+    ASSERT_NE(Start(L""), nullptr);
+    Options nameAndFax;
+    for (int i : {4, 5, 6, 7}) nameAndFax.checks.push_back({i, false});
+    const std::wstring book = FreshBook(L"many.cpb2");
+    std::string bytes;
+    for (int i = 0; i < 120; ++i) bytes += "Person " + std::to_string(i) + ",030 " + std::to_string(1000 + i) + "\r\n";
+    const std::wstring file = folder.File(L"many.csv");
+    Write(file, bytes);
+    pbdb_test::WriteRecorder recorder;
+    ASSERT_TRUE(recorder.installed());
+    Run(IDM_IMPORT, file, nameAndFax);
+    const std::vector<pbdb_test::FileWrite> events = recorder.TakeAll();
+    const auto flushes = std::count_if(events.begin(), events.end(), [](const pbdb_test::FileWrite& w) { return w.flush; });
+    EXPECT_LE(flushes, 4) << "120 imported entries waited for the disk " << flushes << " times";
+    EXPECT_EQ(ts::DumpBook(book).size(), 120u);
+    EXPECT_TRUE(summaries.empty());
 }
 
 TEST_F(DelimitedText, ImportReportsWhatItRefusedInOneSummary) {

@@ -43,7 +43,9 @@ DWORD WINAPI Watchdog(void*) {
     for (;;) {
         ::Sleep(500);
         DWORD started = g_testStarted.load();
-        if (started != 0 && ::GetTickCount() - started > limit) {
+        // Signed: the start is marked with its lowest bit set, so it can lie a
+        // millisecond after the clock as read here; unsigned that is a hang.
+        if (started != 0 && static_cast<int32_t>(::GetTickCount() - started) > static_cast<int32_t>(limit)) {
             PrintCurrentTest("hang");
             std::fprintf(stderr, "visible windows:\n%s", testing_support::DescribeVisibleWindows().c_str());
             std::fflush(stderr);

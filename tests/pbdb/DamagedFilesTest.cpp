@@ -1,6 +1,7 @@
-// Files that are not phonebooks, or whose damage cannot be undone, are
-// refused by both families: a non-zero result, no crash, nothing written.
-// A file whose only damage is its last change opens without that change.
+// Files that are not phonebooks, or whose header or snapshot cannot be read,
+// are refused by both families: a non-zero result, no crash, nothing
+// written. A file whose only damage is its last change opens without that
+// change. (Damage further back: DamageInTheMiddleTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -145,12 +146,6 @@ TEST_F(DamagedFiles, AreRefused) {
         {"frame length running past the end", [&] {
              Bytes b = good_;
              Put32(b, frames_[0] + 4, static_cast<uint32_t>(b.size()));
-             return b;
-         }},
-        {"damage before the last change", [&] { Bytes b = good_; b[frames_[2] + 30] ^= 0x40; return b; }},
-        {"a change frame lost before the last one", [&] {
-             Bytes b(good_.begin(), good_.begin() + frames_[2]);
-             b.insert(b.end(), good_.begin() + frames_[3], good_.end());
              return b;
          }},
         {"name longer than its field", [] {

@@ -54,8 +54,10 @@ void MakeEmpty(const std::wstring& path, pbcore::FileKind kind) {
     WriteBytes(path, pbcore::EmptyFileImage(kind, 0x1234 + static_cast<int>(kind)));
 }
 
-std::wstring DumpOf(const std::wstring& path) {
-    pbtool::Book book(Lib());
+std::wstring DumpOf(const std::wstring& path) { return DumpOf(path, Lib()); }
+
+std::wstring DumpOf(const std::wstring& path, pbdb::Library& library) {
+    pbtool::Book book(library);
     if (int32_t result = book.Open(path, true); result != 0) return L"open failed: " + std::to_wstring(result);
     std::wstring out;
     for (const pbtool::Item& item : book.List(L"")) {

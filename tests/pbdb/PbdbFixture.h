@@ -24,9 +24,11 @@ void MakeEmpty(const std::wstring& path, pbcore::FileKind kind);
 std::vector<uint8_t> ReadBytes(const std::wstring& path);
 void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes);
 
-// Every record, its texts and members, one line each, through a fresh open;
-// "open failed: N" when the library refuses the file.
+// Every record, its texts and members, one line each, through a fresh open
+// (by this library, or the one given); "open failed: N" when the library
+// refuses the file.
 std::wstring DumpOf(const std::wstring& path);
+std::wstring DumpOf(const std::wstring& path, pbdb::Library& library);
 
 pbtool::Item Entry(const std::wstring& name, const std::wstring& fax, const std::wstring& organization = L"",
                    const std::wstring& email = L"");

@@ -5,9 +5,11 @@
 // included).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
+#include "pbdb/core/Codec.h"
 #include "tests/pbdb/PbdbFixture.h"
 #include "tests/pbdb/WriteRecorder.h"
 
@@ -58,6 +60,14 @@ void ExpectEveryCutOpens(const std::wstring& path, const std::wstring& scratch, 
     ASSERT_FALSE(writes.empty());
     ASSERT_EQ(Replay(before, writes, writes.size(), writes.back().bytes.size()), ReadBytes(path));
     ExpectEveryCutOpens(before, writes, stateBefore, stateAfter, scratch, cuts);
+}
+
+// Every change writes its frame and the durable mark beside the header; only
+// a compaction writes a header slot.
+bool Compacted(const std::vector<FileWrite>& writes) {
+    return std::any_of(writes.begin(), writes.end(), [](const FileWrite& w) {
+        return !w.truncation && w.offset < pbcore::kLogStart && w.offset % pbcore::kSlotSize == 0;
+    });
 }
 
 class TornWrites : public testing::TestWithParam<FileKind> {};
@@ -162,7 +172,7 @@ TEST(TornCompaction, EveryWriteOfTwoCompactionsCutAtEveryByte) {
             writes = change([&] { Lib().wide.ModifyEntry(&h.h, static_cast<uint16_t>(i % 12 + 1), &record.pbe, &result); });
         }
         ASSERT_FALSE(writes.empty());
-        if (writes.size() > 1) {  // this change compacted
+        if (Compacted(writes)) {
             ++compactions;
             const std::wstring stateAfter = DumpOf(path);
             WriteBytes(scratch, current);
@@ -173,7 +183,7 @@ TEST(TornCompaction, EveryWriteOfTwoCompactionsCutAtEveryByte) {
                         writes.size(), current.size(), ReadBytes(path).size());
         }
         current = Replay(std::move(current), writes, writes.size(), writes.back().bytes.size());
-        if (writes.size() > 1) epochStart = current.size();
+        if (Compacted(writes)) epochStart = current.size();
     }
     EXPECT_EQ(current, ReadBytes(path));
     EXPECT_EQ(compactions, 2);

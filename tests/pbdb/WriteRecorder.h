@@ -1,10 +1,13 @@
 #pragma once
-// Records every write and truncation the storage library makes, in order,
-// by taking its imports of WriteFile and SetEndOfFile: the torn-write tests
-// replay them cut at every byte.
+// Records every write, truncation and flush the storage library makes, in
+// order, by taking its imports of WriteFile, SetEndOfFile and
+// FlushFileBuffers (and of CreateFileW/A, to know which file each handle
+// is): the torn-write tests replay the writes cut at every byte, the
+// power-loss simulator builds what a power cut could leave of them.
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace pbdb_test {
@@ -13,6 +16,8 @@ struct FileWrite {
     uint64_t offset = 0;
     std::vector<uint8_t> bytes;
     bool truncation = false;  // the file was cut at offset
+    bool flush = false;       // FlushFileBuffers returned; offset and bytes unused
+    std::wstring path;        // the file, as the library opened it
 };
 
 class WriteRecorder {
@@ -23,11 +28,14 @@ public:
     WriteRecorder(const WriteRecorder&) = delete;
     WriteRecorder& operator=(const WriteRecorder&) = delete;
     bool installed() const;
+    // The writes and truncations so far, without the flushes.
     std::vector<FileWrite> Take();
+    // Everything so far, flushes included.
+    std::vector<FileWrite> TakeAll();
 };
 
 // The file as it is after `writes` were made on `before`, the last of them
-// only `prefix` bytes far.
+// only `prefix` bytes far. Flushes change nothing.
 std::vector<uint8_t> Replay(std::vector<uint8_t> before, const std::vector<FileWrite>& writes, size_t count,
                             size_t prefix);
 

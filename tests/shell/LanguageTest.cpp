@@ -86,8 +86,8 @@ TEST(TextLibraries, FormatTextsTakeTheirArgumentsInOrder) {
         {txt::ConfirmDeleteEntry, "ss"}, {txt::Copyright, "s"},          {txt::EmailQuestion, "s"},
         {txt::ImportNotImported, "uu"},  {txt::ImportInvalid, "uu"},     {txt::ImportInvalidAndDuplicates, "uu"},
         {txt::ImportDuplicates, "uu"},   {txt::ImportOverLimit, "uu"},   {txt::ReplaceWithNewPhonebook, "s"},
-        {txt::GroupNotRenamed, "s"},     {txt::GroupMembersNotSaved, "s"},  {txt::BookUnreachable, "s"},
-        {txt::ChangeNotWritten, "ss"},   {txt::ConversionNotWritten, "ss"},
+        {txt::GroupNotRenamed, "s"},     {txt::GroupMembersNotSaved, "s"},  {txt::DamagedBookKept, "ss"},
+        {txt::BookUnreachable, "s"},     {txt::ChangeNotWritten, "ss"},     {txt::ConversionNotWritten, "ss"},
     };
     for (const wchar_t* language : kLanguages) {
         cvn::ResourceLoader loader;

@@ -131,6 +131,69 @@ int32_t Book::AddMember(uint16_t group, uint16_t entry) {
     return result;
 }
 
+int32_t Book::RemoveMember(uint16_t group, uint16_t entry) {
+    int32_t result = -1;
+    if (utf16_) lib_.wide.RemoveFromGroup(&wide_.h, group, entry, &result);
+    else lib_.ansi.RemoveFromGroup(&ansi_.h, group, entry, &result);
+    return result;
+}
+
+int32_t Book::Modify(const Item& item) {
+    int32_t result = -1;
+    const auto id = static_cast<uint16_t>(item.id);
+    if (utf16_) {
+        pbdb::WideRecord record(limit_);
+        record.pbe.kind = static_cast<uint8_t>(item.kind);
+        Put(record.pbe.name, item.name);
+        Put(record.pbe.fax, item.fax);
+        for (int i = 0; i < pbdb::kExtraFieldCount; ++i) PutExtra(record.extra(i), item.extras[i]);
+        lib_.wide.ModifyEntry(&wide_.h, id, &record.pbe, &result);
+    } else {
+        pbdb::AnsiRecord record(limit_);
+        record.pbe.kind = static_cast<uint8_t>(item.kind);
+        Put(record.pbe.name, ToAnsi(item.name));
+        Put(record.pbe.fax, ToAnsi(item.fax));
+        for (int i = 0; i < pbdb::kExtraFieldCount; ++i) PutExtra(record.extra(i), ToAnsi(item.extras[i]));
+        lib_.ansi.ModifyEntry(&ansi_.h, id, &record.pbe, &result);
+    }
+    return result;
+}
+
+int32_t Book::Remove(uint16_t id) {
+    int32_t result = -1;
+    if (utf16_) lib_.wide.RemoveEntry(&wide_.h, id, &result);
+    else lib_.ansi.RemoveEntry(&ansi_.h, id, &result);
+    return result;
+}
+
+void Book::BeginChanges() {
+    int32_t result = -1;
+    if (utf16_ && lib_.wideExtras.BeginChanges) lib_.wideExtras.BeginChanges(&wide_.h, &result);
+    if (!utf16_ && lib_.ansiExtras.BeginChanges) lib_.ansiExtras.BeginChanges(&ansi_.h, &result);
+}
+
+void Book::EndChanges() {
+    int32_t result = -1;
+    if (utf16_ && lib_.wideExtras.EndChanges) lib_.wideExtras.EndChanges(&wide_.h, &result);
+    if (!utf16_ && lib_.ansiExtras.EndChanges) lib_.ansiExtras.EndChanges(&ansi_.h, &result);
+}
+
+bool Book::OpenReport(bool* damageFound, std::wstring* keptCopy) {
+    int32_t damage = 0;
+    int32_t result = -1;
+    if (utf16_ && lib_.wideExtras.GetOpenReport) {
+        std::vector<wchar_t> path(32768);
+        lib_.wideExtras.GetOpenReport(&wide_.h, &damage, path.data(), static_cast<uint32_t>(path.size()), &result);
+        *keptCopy = path.data();
+    } else if (!utf16_ && lib_.ansiExtras.GetOpenReport) {
+        std::vector<char> path(32768);
+        lib_.ansiExtras.GetOpenReport(&ansi_.h, &damage, path.data(), static_cast<uint32_t>(path.size()), &result);
+        *keptCopy = FromAnsi(path.data());
+    }
+    *damageFound = damage != 0;
+    return result == pbdb::kPbOk;
+}
+
 std::vector<Item> Book::List(const std::wstring& search) {
     std::vector<Item> items;
     uint16_t cursor = pbdb::kNoId;

@@ -37,6 +37,17 @@ public:
     int32_t Get(uint16_t id, Item* out);
     int32_t Find(const std::wstring& name, const std::wstring& fax, Item* out);
     int32_t AddMember(uint16_t group, uint16_t entry);
+    int32_t RemoveMember(uint16_t group, uint16_t entry);
+    // Writes the item's texts under its id.
+    int32_t Modify(const Item& item);
+    int32_t Remove(uint16_t id);
+    // Groups changes so they reach the disk once, at the end; without the
+    // library's optional calls, every change is flushed on its own.
+    void BeginChanges();
+    void EndChanges();
+    // What the open found: whether changes behind a break in the log were
+    // unreadable, and the copy of the file kept beside it (empty for none).
+    bool OpenReport(bool* damageFound, std::wstring* keptCopy);
     // Every record that the search words find, in the library's order.
     std::vector<Item> List(const std::wstring& search);
 

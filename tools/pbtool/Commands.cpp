@@ -5,7 +5,10 @@
 #include <cstdlib>
 
 #include "pbdb/core/Codec.h"
+#include "pbdb/core/LogImage.h"
+#include "pbdb/core/Result.h"
 #include "tools/pbtool/Book.h"
+#include "tools/pbtool/Losses.h"
 #include "tools/pbtool/SampleData.h"
 #include "tools/pbtool/Text.h"
 
@@ -107,6 +110,7 @@ int Add(pbdb::Library& lib, const Args& args) {
     if (!ReadWholeFile(args[1], &content)) return Fail(L"cannot read " + args[1], -1);
     int lineNumber = 0;
     int failures = 0;
+    book.BeginChanges();
     for (size_t start = 0; start < content.size();) {
         size_t stop = content.find('\n', start);
         if (stop == std::string::npos) stop = content.size();
@@ -148,6 +152,7 @@ int Add(pbdb::Library& lib, const Args& args) {
             Print(L"line " + std::to_wstring(lineNumber) + L": not added (result " + std::to_wstring(result) + L")\n");
         }
     }
+    book.EndChanges();
     return failures == 0 ? 0 : 2;
 }
 
@@ -177,17 +182,26 @@ int Dump(pbdb::Library& lib, const Args& args) {
     return 0;
 }
 
+// Exit code 0 when the book is whole (an unfinished last write is noted),
+// 2 when changes that were in the file are lost, 1 when it cannot be opened.
 int Check(pbdb::Library& lib, const Args& args) {
     if (args.empty()) return Fail(L"usage: pbtool check FILE", -1);
     Book book(lib);
     if (int32_t result = book.Open(args[0], true); result != 0) return Fail(L"damaged or unreadable: " + args[0], result);
+    // The bytes say what lies behind a break in the log, which opening leaves out.
+    std::vector<uint8_t> bytes;
+    pbcore::BookState state;
+    bool damaged = false;
+    if (ReadBookBytes(args[0], &bytes) && pbcore::ReadFileImage(bytes.data(), bytes.size(), &state) == pbcore::kOk)
+        Print(DescribeLosses(state, &damaged));
     int entries = 0;
     int groups = 0;
     for (const Item& item : book.List(L"")) (item.kind == pbdb::kKindGroup ? groups : entries)++;
-    Print(L"ok: version " + std::to_wstring(book.versionMajor()) + L"." + std::to_wstring(book.versionMinor()) +
-          (book.utf16() ? L", UTF-16" : L", 8-bit") + L", " + std::to_wstring(entries) + L" entries, " +
-          std::to_wstring(groups) + L" groups, room for " + std::to_wstring(book.limit()) + L"\n");
-    return 0;
+    Print(std::wstring(damaged ? L"readable: " : L"ok: ") + L"version " + std::to_wstring(book.versionMajor()) + L"." +
+          std::to_wstring(book.versionMinor()) + (book.utf16() ? L", UTF-16" : L", 8-bit") + L", " +
+          std::to_wstring(entries) + L" entries, " + std::to_wstring(groups) + L" groups, room for " +
+          std::to_wstring(book.limit()) + L"\n");
+    return damaged ? 2 : 0;
 }
 
 int Sample(pbdb::Library& lib, const Args& args) {
@@ -199,6 +213,7 @@ int Sample(pbdb::Library& lib, const Args& args) {
     Book book(lib);
     if (int32_t result = CreateKind(book, args[0], kind); result != 0) return Fail(L"cannot create " + args[0], result);
     std::vector<Item> entries = SampleEntries(count);
+    book.BeginChanges();
     for (Item& item : entries) {
         if (int32_t result = book.Add(&item); result != 0) return Fail(L"cannot add " + item.name, result);
     }
@@ -206,6 +221,7 @@ int Sample(pbdb::Library& lib, const Args& args) {
         if (int32_t result = AddGroupWithMembers(book, group, entries); result != 0)
             return Fail(L"cannot add group " + group.name, result);
     }
+    book.EndChanges();
     return 0;
 }
 

@@ -15,5 +15,6 @@ int List(pbdb::Library& lib, const Args& args);
 int Dump(pbdb::Library& lib, const Args& args);
 int Check(pbdb::Library& lib, const Args& args);
 int Sample(pbdb::Library& lib, const Args& args);
+int Recover(pbdb::Library& lib, const Args& args);
 
 }  // namespace pbtool

@@ -23,12 +23,14 @@ int main() {
     if (command == L"dump") return pbtool::Dump(lib, args);
     if (command == L"check") return pbtool::Check(lib, args);
     if (command == L"sample") return pbtool::Sample(lib, args);
+    if (command == L"recover") return pbtool::Recover(lib, args);
     pbtool::Print(
         L"usage: pbtool create FILE [cpb2|cpb|pb]\n"
         L"       pbtool add FILE DELIMITED-FILE\n"
         L"       pbtool list FILE [SEARCH WORDS]\n"
         L"       pbtool dump FILE\n"
         L"       pbtool check FILE\n"
-        L"       pbtool sample FILE ENTRIES [GROUPS] [cpb2|cpb|pb]\n");
+        L"       pbtool sample FILE ENTRIES [GROUPS] [cpb2|cpb|pb]\n"
+        L"       pbtool recover BOOK [OUT]\n");
     return command.empty() ? 0 : 1;
 }
