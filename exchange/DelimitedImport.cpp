@@ -139,6 +139,8 @@ FirstRecord FirstDecodedRecord(const char* bytes, size_t length, Encoding encodi
 
 bool CImportExportDlg::ImportFile(const std::wstring& path) {
     recordsRead = recordsImported = recordsInvalid = recordsDuplicate = recordsOverLimit = 0;
+    refused_ = false;
+    model_->store().TakeFileRefusal();
     cvn::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) {
@@ -207,6 +209,13 @@ bool CImportExportDlg::ImportFile(const std::wstring& path) {
         main->SetRedraw(true);
         ::UpdateWindow(main->GetHandle());
     }
+    // Refused by the file (also at the last wait for the disk): that is what
+    // the user must hear, not a count of records.
+    if (int32_t refusal = model_->store().TakeFileRefusal()) {
+        model_->store().ReportWriteFailure(refusal);
+        return true;
+    }
+    if (refused_) return true;  // the book went away: the store has said so
     SummaryIfIncomplete();
     return true;
 }
@@ -292,6 +301,13 @@ bool CImportExportDlg::ImportRecord(std::wstring record) {
         if (result == 0) ++recordsImported;
         else if (result == 18) ++recordsDuplicate;
         else if (result == 16) ++recordsOverLimit;
+        else if (result != 1) {
+            // The file refused the change (a full disk, a lost drive): the
+            // import ends here and says why; what was added before stays.
+            ++recordsRead;
+            refused_ = true;
+            return false;
+        }
     }
     ++recordsRead;
     return true;

@@ -71,6 +71,7 @@ private:
     CPhonebook* model_ = nullptr;
     unsigned entryLimit_ = 1000;
     bool utf8Offered_ = true;
+    bool refused_ = false;  // the phonebook refused a change: the import ended there
     TransparentPicture header_;
     bool rightToLeft_;
     std::wstring kindTexts_[kKindCount];

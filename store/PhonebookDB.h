@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/util/OperatingSystem.h"
@@ -131,6 +132,13 @@ public:
     // the window lets go of it. Checked at most twice a second.
     bool IsReachable();
     bool lost() const { return lost_; }
+    // Tells the user that a change the library refused for a reason of the
+    // file (a full disk, a failing drive) was not written; once per command.
+    void ReportWriteFailure(int32_t result);
+    // The last result of a change that the file itself refused (the system's
+    // error code: a full disk, a failing drive), or 0; taking it clears it, so
+    // a command takes it at its start and tells of it at its end.
+    int32_t TakeFileRefusal() { return std::exchange(lastFileRefusal_, 0); }
     bool wideAvailable() const { return wideAvailable_; }
     bool ansiAvailable() const { return ansiAvailable_; }
     const WidePhonebookHandle& wideHandle() const { return wideHandle_; }
@@ -140,9 +148,6 @@ private:
     bool OpenFailed(const std::wstring& requestedPath);
     // True when a change may go to the book; else tells the user once.
     bool MayChange();
-    // Tells the user that a change the library refused for a reason of the
-    // file (a full disk, a failing drive) was not written; once per command.
-    void ReportWriteFailure(int32_t result);
     // After an open: when the library kept a copy of a damaged file, says so once.
     void TellOfKeptCopy();
     bool BeginChanges(bool wide);
@@ -192,5 +197,7 @@ private:
     std::wstring buttonText_;
     bool rightToLeft_ = false;
     bool lost_ = false;
+    int32_t lastFileRefusal_ = 0;
+    void NoteResult(int32_t result);
     DWORD reachableAt_ = 0;  // tick count of the last check that found the book
 };

@@ -33,6 +33,9 @@ void PhonebookDB::EndChanges(bool wide) {
     int32_t result = -1;
     if (wide && wideExtras_.EndChanges) wideExtras_.EndChanges(&wideHandle_, &result);
     else if (!wide && ansiExtras_.EndChanges) ansiExtras_.EndChanges(&ansiHandle_, &result);
+    else return;
+    // A failed last wait for the disk is the command's to tell (TakeFileRefusal).
+    NoteResult(result);
 }
 
 void PhonebookDB::TellOfKeptCopy() {

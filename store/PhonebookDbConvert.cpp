@@ -1,6 +1,8 @@
 // Copying an old-format phonebook into a new current-format file beside it.
 #include "shell/AppState.h"
 #include "shell/TextIds.h"
+#include "shell/util/OperatingSystem.h"
+#include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"
 #include "store/PhonebookDB.h"
 
@@ -77,6 +79,7 @@ bool PhonebookDB::ConvertToCurrentFormat() {
     ::DeleteFileW(building.c_str());
 
     bool result = false;
+    TakeFileRefusal();
     ItemList items;
     {
         PhonebookDB old;
@@ -120,8 +123,18 @@ bool PhonebookDB::ConvertToCurrentFormat() {
     items.clear();
     if (result) {
         result = ::MoveFileExW(building.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+        if (!result) lastFileRefusal_ = static_cast<int32_t>(::GetLastError());
     }
     if (!result) ::DeleteFileW(building.c_str());
+    const int32_t refusal = TakeFileRefusal();
+    if (!result && refusal != 0) {
+        // The disk or the drive refused the new book: say so, with its reason.
+        ui::Beep(MB_ICONWARNING);
+        ui::ShowMessageBox(owner_,
+                           cvn::FormatText(app::Text(txt::ConversionNotWritten),
+                                           {source, cvn::SystemErrorText(static_cast<DWORD>(refusal))}),
+                           app::Text(txt::ConvertTitle), MB_ICONWARNING | app::MessageBoxReading());
+    }
     path_ = target;
     return result;
 }

@@ -42,6 +42,7 @@ int32_t PhonebookDB::AddEntry(StoreRecord& record, bool showMessages) {
     int32_t result = useWide_ ? 0 : -1;
     if (useWide_) wideTable_->AddEntry(&wideHandle_, &record.w(), &result);
     else ansiTable_->AddEntry(&ansiHandle_, &record.a(), &result);
+    NoteResult(result);
     if (!showMessages) return result;
     ReportWriteFailure(result);
     if (result == kResultDuplicate) {

@@ -125,6 +125,7 @@ void PhonebookDB::CallAddToGroup(uint16_t groupId, uint16_t entryId, int32_t& re
     }
     if (useWide_ && wideTable_) wideTable_->AddToGroup(&wideHandle_, groupId, entryId, &result);
     else if (!useWide_ && ansiTable_) ansiTable_->AddToGroup(&ansiHandle_, groupId, entryId, &result);
+    NoteResult(result);
 }
 
 void PhonebookDB::CallRemoveFromGroup(uint16_t groupId, uint16_t entryId, int32_t& result) {

@@ -136,6 +136,7 @@ bool PhonebookDB::Create(const std::wstring& newPath) {
     wideHandle_.reserved328 = 0;
     int32_t result = 0;
     wideTable_->CreatePhonebook(&wideHandle_, path_.c_str(), &result);
+    NoteResult(result);
     bool created = result == 0 && wideHandle_.signature == kWideSignature;
     if (created) {
         // A new file is of the current format; without this a store that never

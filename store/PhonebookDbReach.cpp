@@ -48,6 +48,18 @@ bool PhonebookDB::MayChange() {
     return IsReachable();
 }
 
+void PhonebookDB::NoteResult(int32_t result) {
+    // The library's own refusals (not found, damaged, full, taken, invalid)
+    // are about the book's contents; anything else is the system's word on
+    // the file.
+    switch (result) {
+        case kResultOk: case 2: case 13: case kResultFull: case kResultDuplicate: case 87: case -1:
+            return;
+        default:
+            lastFileRefusal_ = result;
+    }
+}
+
 void PhonebookDB::ReportWriteFailure(int32_t result) {
     if (result == kResultOk || result == kResultFull || result == kResultDuplicate || lost_) return;
     // The library passes the system's error code on for what the file refused.

@@ -4,6 +4,9 @@
 // file is left where the user asked for a new one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "controls/CheckList.h"
 #include "resources/EntryDialogRes.h"
 #include "resources/ImportExportRes.h"
 #include "resources/MainDialogRes.h"
@@ -140,6 +143,63 @@ TEST_F(FullDisk, NoHalfFileWhereACopyOrAnExportWasAsked) {
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_EQ(seams.boxes[0].text, app::Text(txt::FileCannotBeUsed));
     EXPECT_FALSE(Exists(text));
+}
+
+TEST_F(FullDisk, AnImportStopsAtTheFullDiskSaysWhyAndKeepsWhatCameBefore) {
+    const std::wstring path = MakeBookAt(On(L"book.cpb2"), L"cpb2", kSmallBook);
+    std::string lines;
+    for (int i = 0; i < 400; ++i) lines += "Imported person " + std::to_string(i) + ",030 " + std::to_string(5000 + i) + "\r\n";
+    const std::wstring csv = folder.File(L"many.csv");
+    {
+        HANDLE f = ::CreateFileW(csv.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD done = 0;
+        ::WriteFile(f, lines.data(), static_cast<DWORD>(lines.size()), &done, nullptr);
+        ::CloseHandle(f);
+    }
+    ASSERT_NE(Start(Book(path)), nullptr);
+    Fill();
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, csv.c_str());
+        auto* fields = reinterpret_cast<CheckList*>(::GetWindowLongPtrW(::GetDlgItem(d, IDC_IE_FIELDS), GWLP_USERDATA));
+        for (int i : {4, 5, 6, 7}) fields->SetItemCheck(i, 0);  // name and fax only
+        ts::ClickNow(d, IDOK);
+        if (::IsWindow(d) && ::IsWindowVisible(d)) ts::PressButton(d, IDCANCEL);
+    });
+    ::PostMessageW(Main(), WM_COMMAND, IDM_IMPORT, 0);
+    Pump(500);
+    EXPECT_EQ(driver.pending(), 0u);  // no summary of counts: the disk is the news
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    const std::wstring expected = cvn::FormatText(app::Text(txt::ChangeNotWritten), {path, std::wstring()});
+    EXPECT_EQ(seams.boxes[0].text.substr(0, expected.size()), expected);
+
+    EXPECT_TRUE(Close());
+    Free();
+    std::string check;
+    EXPECT_EQ(ts::RunAndCapture(L"pbtool.exe", L"check \"" + path + L"\"", &check), 0u) << check;
+    // What came before is there: the book's own entries and a first run of the import.
+    const auto stored = ToolList(path);
+    EXPECT_LT(stored.size(), 404u);
+    for (const char* name : {"\tAnna\t", "\tBert\t", "\tCleo\t"}) {
+        EXPECT_NE(std::find_if(stored.begin(), stored.end(), [&](const std::string& l) { return l.find(name) != std::string::npos; }),
+                  stored.end());
+    }
+}
+
+TEST_F(FullDisk, AConversionThatDoesNotFitSaysWhyAndLeavesNoNewFile) {
+    const std::wstring old = On(L"old.pb");
+    ASSERT_EQ(ts::RunAndCapture(L"pbtool.exe", L"sample \"" + old + L"\" 300 5 pb"), 0u);
+    const auto before = ToolDump(old);
+    Fill();
+    driver.Then([](HWND prompt) { ts::PressButton(prompt, IDYES); });
+    ASSERT_NE(Start(Book(old)), nullptr);
+    PumpUntil([&] { return !seams.boxes.empty(); }, 15000);
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    const std::wstring expected = cvn::FormatText(app::Text(txt::ConversionNotWritten), {old, std::wstring()});
+    EXPECT_EQ(seams.boxes[0].text.substr(0, expected.size()), expected);
+    EXPECT_FALSE(Exists(On(L"old.cpb2")));
+    EXPECT_FALSE(Exists(On(L"old.cpb2.converting")));
+    Free();
+    EXPECT_EQ(ToolDump(old), before);
 }
 
 }  // namespace
