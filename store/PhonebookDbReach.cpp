@@ -62,10 +62,12 @@ void PhonebookDB::NoteResult(int32_t result) {
 
 void PhonebookDB::ReportWriteFailure(int32_t result) {
     if (result == kResultOk || result == kResultFull || result == kResultDuplicate || lost_) return;
-    // The library passes the system's error code on for what the file refused.
+    // The library passes the system's error code on for what the file refused;
+    // a lock another program held too long is its own news: try again.
+    const std::wstring text = result == pbdb::kPbBusy
+                                  ? cvn::FormatText(app::Text(txt::BookBusy), {path_})
+                                  : cvn::FormatText(app::Text(txt::ChangeNotWritten),
+                                                    {path_, cvn::SystemErrorText(static_cast<DWORD>(result))});
     ui::Beep(MB_ICONWARNING);
-    ui::ShowMessageBox(owner_,
-                       cvn::FormatText(app::Text(txt::ChangeNotWritten),
-                                       {path_, cvn::SystemErrorText(static_cast<DWORD>(result))}),
-                       app::Text(txt::ChangeNotWrittenTitle), MB_ICONWARNING | app::MessageBoxReading());
+    ui::ShowMessageBox(owner_, text, app::Text(txt::ChangeNotWrittenTitle), MB_ICONWARNING | app::MessageBoxReading());
 }

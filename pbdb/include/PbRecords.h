@@ -19,6 +19,7 @@ enum PbResult : int32_t {
     kPbDuplicate = 18,      // entry: same name and fax number; group: same name
     kPbWriteFailed = 29,
     kPbReadFailed = 30,
+    kPbBusy = 33,           // another program held the book locked past the wait (ERROR_LOCK_VIOLATION)
     kPbWrongFamily = 50,    // a UTF-16 file through the ANSI calls, or the reverse
     kPbInvalidArgument = 87,
     kPbBufferTooSmall = 122,  // GetOpenReport: the copy's path does not fit

@@ -7,7 +7,6 @@
 namespace pbdb {
 namespace {
 
-constexpr DWORD kLockOffsetHigh = 0x40000000;  // far beyond any phonebook
 
 // Under Wine, GetFileInformationByHandle also asks for the volume serial and
 // costs milliseconds; the index number alone is one fstat.
@@ -80,9 +79,26 @@ bool FileIo::Truncate(uint64_t size) const { return Seek(size) && ::SetEndOfFile
 bool FileIo::Flush() const { return ::FlushFileBuffers(h_) != 0; }
 
 FileLock::FileLock(HANDLE h, bool exclusive) : h_(h) {
-    OVERLAPPED at{};
-    at.OffsetHigh = kLockOffsetHigh;
-    held_ = ::LockFileEx(h_, exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0, 0, 1, 0, &at) != 0;
+    const DWORD flags = (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY;
+    const ULONGLONG deadline = ::GetTickCount64() + kLockWaitMs;
+    DWORD pause = 1;
+    for (;;) {
+        OVERLAPPED at{};
+        at.OffsetHigh = kLockOffsetHigh;
+        if (::LockFileEx(h_, flags, 0, 1, 0, &at)) {
+            held_ = true;
+            return;
+        }
+        // Only another handle's lock is worth waiting for; a file system
+        // without locks is read and written as before.
+        if (::GetLastError() != ERROR_LOCK_VIOLATION) return;
+        if (::GetTickCount64() >= deadline) {
+            busy_ = true;
+            return;
+        }
+        ::Sleep(pause);
+        pause = pause < 32 ? pause * 2 : 50;
+    }
 }
 
 FileLock::~FileLock() {

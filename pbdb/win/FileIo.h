@@ -33,8 +33,15 @@ private:
     HANDLE h_;
 };
 
+// The byte the lock below takes, far past any phonebook's data.
+constexpr DWORD kLockOffsetHigh = 0x40000000;
+// How long a call waits for another program's lock before it gives up busy.
+constexpr DWORD kLockWaitMs = 5000;
+
 // Holds a byte-range lock far past the data for its lifetime: exclusive for
-// a writer, shared for a reader that needs the whole file at once.
+// a writer, shared for a reader that needs the whole file at once. Waits for
+// a lock another handle holds at most kLockWaitMs (a hung program, a backup
+// holding the file), then is not held and says busy.
 class FileLock {
 public:
     FileLock(HANDLE h, bool exclusive);
@@ -42,10 +49,12 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool held() const { return held_; }
+    bool busy() const { return busy_; }
 
 private:
     HANDLE h_;
-    bool held_;
+    bool held_ = false;
+    bool busy_ = false;
 };
 
 // A result code from a system error, never one of the codes with a meaning

@@ -90,6 +90,7 @@ int32_t Store::Reload(std::vector<uint8_t>* bytes) {
     // Shared lock: no writer compacts the file while it is read whole.
     std::unique_ptr<FileLock> lock;
     if (!writeLocked_) lock = std::make_unique<FileLock>(io_.handle(), false);
+    if (lock && lock->busy()) return kPbBusy;
     FileStamp stamp;
     if (!io_.Stamp(&stamp)) return kPbReadFailed;
     if (stamp.size > kLargestFile) return kPbDamaged;
@@ -134,7 +135,7 @@ int32_t Store::Refresh() {
 int32_t Store::KeepDamageAside() {
     if (!state_.damaged || readOnly_) return kPbOk;
     FileLock lock(io_.handle(), true);
-    if (!lock.held()) return kPbWriteFailed;
+    if (!lock.held()) return lock.busy() ? kPbBusy : kPbWriteFailed;
     const WriteLockScope scope(writeLocked_);
     return SetAsideDamage();
 }
@@ -204,7 +205,7 @@ void Store::WriteMark() {
 int32_t Store::Commit(const Planner& plan) {
     if (readOnly_) return kPbAccessDenied;
     FileLock lock(io_.handle(), true);
-    if (!lock.held()) return kPbWriteFailed;
+    if (!lock.held()) return lock.busy() ? kPbBusy : kPbWriteFailed;
     const WriteLockScope scope(writeLocked_);
     if (int32_t result = Refresh(); result != kPbOk) return result;
     pbcore::Change change;
@@ -251,7 +252,7 @@ int32_t Store::BeginChanges() {
     // Without a mark on the disk, a crash inside the group could not be told
     // from damage: the mark the file holds, or a new one, is flushed first.
     FileLock lock(io_.handle(), true);
-    if (!lock.held()) return kPbWriteFailed;
+    if (!lock.held()) return lock.busy() ? kPbBusy : kPbWriteFailed;
     const WriteLockScope scope(writeLocked_);
     if (int32_t result = Refresh(); result != kPbOk) return result;
     if (int32_t result = Flush(); result != kPbOk) return result;
@@ -269,7 +270,7 @@ int32_t Store::EndChanges() {
     if (groupDepth_ == 0) return kPbOk;
     if (--groupDepth_ > 0) return kPbOk;
     FileLock lock(io_.handle(), true);
-    if (!lock.held()) return kPbWriteFailed;
+    if (!lock.held()) return lock.busy() ? kPbBusy : kPbWriteFailed;
     const WriteLockScope scope(writeLocked_);
     // The mark follows the group to the disk at once: were it lost, damage
     // among the group's changes could be taken for an unfinished group.

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "pbdb/win/FileIo.h"
 #include "resources/EntryDialogRes.h"
 #include "resources/GroupDialogRes.h"
 #include "resources/MainDialogRes.h"
@@ -231,4 +232,33 @@ TEST_F(OutsideEvents, ABookWhoseFolderGoesAwayIsLetGoAndOpensAgainWhenBack) {
     ASSERT_TRUE(gone.Back());
     EXPECT_EQ(ToolDump(path), before);
 }
+TEST_F(OutsideEvents, ABookAnotherProgramHoldsIsBusyAndTheChangeCanBeRetried) {
+    const std::wstring path = MakeBook(L"held.cpb2", L"cpb2", kBook);
+    ASSERT_NE(Start(Book(path)), nullptr);
+    // Another program holds the book's lock and does not let go.
+    HANDLE other = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED at{};
+    at.OffsetHigh = pbdb::kLockOffsetHigh;
+    ASSERT_TRUE(::LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
+    bool stayed = false;
+    driver.Then([&](HWND d) {
+        ts::TypeInto(d, IDC_ENTRY_NAME, L"Carl");
+        ts::TypeInto(d, IDC_ENTRY_FAX, L"030 3");
+        ts::ClickNow(d, IDOK);
+        stayed = ::IsWindow(d) && ::IsWindowVisible(d);
+        // The other program lets go; the same OK goes through.
+        ::UnlockFileEx(other, 0, 1, 0, &at);
+        ts::ClickNow(d, IDOK);
+    });
+    Key('R', true);
+    ::CloseHandle(other);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text, cvn::FormatText(app::Text(txt::BookBusy), {path}));
+    EXPECT_NE(RowOf(L"Carl"), -1);
+    EXPECT_EQ(ToolList(path).size(), 4u);
+}
+
 }  // namespace

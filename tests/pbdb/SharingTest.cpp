@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "pbdb/win/FileIo.h"
 #include "tests/pbdb/KillModel.h"
 #include "tests/pbdb/PbdbFixture.h"
 
@@ -51,6 +52,35 @@ TEST(TwoHandles, SeeEachOthersChangesAtOnce) {
     EXPECT_EQ(second.Add(&carl), pbdb::kPbDuplicate);
     ASSERT_EQ(second.Get(static_cast<uint16_t>(group.id), &read), 0);
     EXPECT_EQ(read.members.size(), 2u);
+}
+
+// A program that holds the book locked (hung in the middle of a call, a
+// backup): a change waits a bounded time, fails busy, and goes through once
+// the lock is gone. Nothing is half-written meanwhile.
+TEST(TwoHandles, AChangeWaitsForAnotherProgramsLockOnlySoLong) {
+    testing_support::TempFolder dir;
+    const std::wstring path = dir.File(L"locked.cpb2");
+    pbtool::Book book(Lib());
+    ASSERT_EQ(book.Create(path), 0);
+    pbtool::Item anna = Entry(L"Anna", L"1");
+    ASSERT_EQ(book.Add(&anna), 0);
+    const std::wstring before = DumpOf(path);
+
+    HANDLE other = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED at{};
+    at.OffsetHigh = pbdb::kLockOffsetHigh;
+    ASSERT_TRUE(::LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
+    pbtool::Item bob = Entry(L"Bob", L"2");
+    EXPECT_EQ(book.Add(&bob), pbdb::kPbBusy);
+    EXPECT_EQ(DumpOf(path), L"open failed: " + std::to_wstring(pbdb::kPbBusy));  // a reader waits as well
+
+    ::UnlockFileEx(other, 0, 1, 0, &at);
+    ::CloseHandle(other);
+    EXPECT_EQ(DumpOf(path), before);
+    EXPECT_EQ(book.Add(&bob), 0);
+    EXPECT_EQ(book.List(L"").size(), 2u);
 }
 
 std::wstring Describe(const std::map<std::wstring, std::wstring>& state) {

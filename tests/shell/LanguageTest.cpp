@@ -88,6 +88,7 @@ TEST(TextLibraries, FormatTextsTakeTheirArgumentsInOrder) {
         {txt::ImportDuplicates, "uu"},   {txt::ImportOverLimit, "uu"},   {txt::ReplaceWithNewPhonebook, "s"},
         {txt::GroupNotRenamed, "s"},     {txt::GroupMembersNotSaved, "s"},  {txt::DamagedBookKept, "ss"},
         {txt::BookUnreachable, "s"},     {txt::ChangeNotWritten, "ss"},     {txt::ConversionNotWritten, "ss"},
+        {txt::BookBusy, "s"},
     };
     for (const wchar_t* language : kLanguages) {
         cvn::ResourceLoader loader;
