@@ -14,6 +14,7 @@
 #include "shell/TextIds.h"
 #include "shell/util/TextFormat.h"
 #include "tests/harness/DialogDriver.h"
+#include "tests/harness/Input.h"
 #include "tests/harness/Process.h"
 #include "tests/harness/Windows.h"
 #include "tests/program/ProgramFixture.h"
@@ -98,6 +99,22 @@ TEST_F(FullDisk, ChangesSayTheyWereNotWrittenAndTheBookKeepsTheRest) {
     EXPECT_EQ(seams.boxes[0].caption, app::Text(txt::ChangeNotWrittenTitle));
     EXPECT_EQ(seams.boxes[0].owner != nullptr, true);
 
+    // A change to an entry fares the same: said, not written, the entry as it was.
+    ListView_SetItemState(ListWindow(), -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(ListWindow(), RowOf(L"Anna"), LVIS_SELECTED, LVIS_SELECTED);
+    Pump();
+    bool changeStayed = false;
+    driver.Then([&](HWND d) {
+        ts::TypeInto(d, IDC_ENTRY_FAX, L"030 77 77");
+        ts::ClickNow(d, IDOK);
+        changeStayed = ::IsWindow(d) && ::IsWindowVisible(d);
+        if (changeStayed) ts::PressButton(d, IDCANCEL);
+    });
+    Key('E', true);
+    EXPECT_TRUE(changeStayed);
+    ASSERT_EQ(seams.boxes.size(), 2u);
+    EXPECT_EQ(seams.boxes[1].text.substr(0, expected.size()), expected);
+
     EXPECT_TRUE(Close());
     Free();
     std::string check;
@@ -111,6 +128,7 @@ TEST_F(FullDisk, ChangesSayTheyWereNotWrittenAndTheBookKeepsTheRest) {
     };
     for (const auto& name : acknowledged) EXPECT_TRUE(stored(name)) << name;
     EXPECT_FALSE(stored(ts::Narrow(refused)));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "entry\tAnna\t030 1"), lines.end());
 }
 
 TEST_F(FullDisk, NoHalfFileWhereACopyOrAnExportWasAsked) {
