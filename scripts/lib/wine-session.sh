@@ -133,8 +133,11 @@ pb_wine_stop() {
 pb_small_drive_start() {
     local dir="$PB_BUILD/small-drive"
     mkdir -p "$dir"
+    # Never waits for a password: without the right to mount, the tests skip.
+    local as_root=(sudo -n)
+    [ "$(id -u)" -eq 0 ] && as_root=()
     if mountpoint -q "$dir" 2>/dev/null ||
-       pb_sudo mount -t tmpfs -o size=1m,mode=0777 tmpfs "$dir" 2>/dev/null; then
+       "${as_root[@]}" mount -t tmpfs -o size=1m,mode=0777 tmpfs "$dir" 2>/dev/null; then
         PB_SMALL_DRIVE_DIR="$dir"
         ln -sfn "$dir" "$WINEPREFIX/dosdevices/q:"
         export PB_SMALL_DRIVE="Q:"
@@ -146,7 +149,9 @@ pb_small_drive_start() {
 pb_small_drive_stop() {
     if [ -n "$PB_SMALL_DRIVE_DIR" ]; then
         rm -f "$WINEPREFIX/dosdevices/q:"
-        pb_sudo umount "$PB_SMALL_DRIVE_DIR" 2>/dev/null || true
+        local as_root=(sudo -n)
+        [ "$(id -u)" -eq 0 ] && as_root=()
+        "${as_root[@]}" umount "$PB_SMALL_DRIVE_DIR" 2>/dev/null || true
         PB_SMALL_DRIVE_DIR=""
     fi
 }
