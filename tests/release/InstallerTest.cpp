@@ -35,13 +35,23 @@ public:
         STARTUPINFOW si{};
         si.cb = sizeof(si);
         PROCESS_INFORMATION pi{};
-        if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
-                             &pi)) {
-            process_ = pi.hProcess;
-            id_ = pi.dwProcessId;
-            ::CloseHandle(pi.hThread);
+        // A file the installer has just written can be refused for a moment
+        // (seen once on a loaded bench); try again briefly before giving up.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::wstring line = command;
+            if (::CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
+                                 &pi)) {
+                process_ = pi.hProcess;
+                id_ = pi.dwProcessId;
+                ::CloseHandle(pi.hThread);
+                return;
+            }
+            error_ = ::GetLastError();
+            ::Sleep(100);
         }
     }
+    // Why it did not start (the last error), when it did not.
+    DWORD error() const { return error_; }
     ~Process() {
         if (!process_) return;
         if (::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) ::TerminateProcess(process_, 99);
@@ -76,6 +86,7 @@ public:
 private:
     HANDLE process_ = nullptr;
     DWORD id_ = 0;
+    DWORD error_ = 0;
 };
 
 bool KeyExists(HKEY root, const std::wstring& path, REGSAM view = 0) {
@@ -350,7 +361,7 @@ TEST_F(Installer, InstalledEditorOpensAPhonebookOfTheInstalledToolAndUninstallLe
     const bool settingsBefore = KeyExists(HKEY_CURRENT_USER, settingsKey);
     {
         Process editor(folder + L"\\phonebook.exe", L"-f \"" + book + L"\"", temp.path());
-        ASSERT_TRUE(editor.started());
+        ASSERT_TRUE(editor.started()) << "error " << editor.error();
         HWND main = editor.WaitForWindow(L"#32770");
         ASSERT_NE(main, nullptr) << ts::DescribeVisibleWindows();
         EXPECT_EQ(ts::TextOf(main), texts.LoadStringW(txt::CaptionWritable));
