@@ -22,3 +22,27 @@ function(pb_add_language_run test language locale filter)
   set_tests_properties(${test}_${locale} PROPERTIES TIMEOUT 600 RESOURCE_LOCK display
     ENVIRONMENT "LANG=${locale};LC_ALL=${locale};PB_EXPECT_LANGUAGE=${language}")
 endfunction()
+
+# pb_layer(target FOLDERS dir... [LINKS lower-target...] [INTERFACE]):
+# one layer of the program. Its headers are reached as "folder/File.h" from
+# an include root of its own that holds only its folders (links into the
+# source tree); a layer sees its own folders and those of the layers it links,
+# so including a header of a layer above fails to build.
+function(pb_layer target)
+  cmake_parse_arguments(L "INTERFACE" "" "FOLDERS;LINKS;SOURCES" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/layers/${target})
+  foreach(folder IN LISTS L_FOLDERS)
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endforeach()
+  if(L_INTERFACE)
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${root})
+    target_link_libraries(${target} INTERFACE ${L_LINKS})
+  else()
+    add_library(${target} STATIC ${L_SOURCES})
+    target_include_directories(${target} PUBLIC ${root})
+    target_link_libraries(${target} PUBLIC ${L_LINKS})
+  endif()
+endfunction()

@@ -5,7 +5,7 @@
 
 #include "controls/BitmapButtonTracking.h"
 #include "controls/ThemeLibrary.h"
-#include "shell/AppState.h"
+#include "shell/services/AppState.h"
 
 namespace {
 

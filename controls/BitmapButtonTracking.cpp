@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "shell/ActivationContext.h"
+#include "shell/services/ActivationContext.h"
 #include "shell/util/OperatingSystem.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "resources/BusyIndicatorRes.h"
-#include "shell/AppState.h"
+#include "shell/services/AppState.h"
 
 namespace {
 DWORD g_startDelay = 0;

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "shell/AppState.h"
+#include "shell/services/AppState.h"
 
 HWND AddButtonTooltip(HWND button, const std::wstring& text) {
     if (button == nullptr) return nullptr;

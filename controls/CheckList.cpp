@@ -10,7 +10,7 @@
 
 #include "controls/ThemeLibrary.h"
 #include "resources/BitmapRes.h"
-#include "shell/AppState.h"
+#include "shell/services/AppState.h"
 #include "shell/util/ScopedHandles.h"
 
 namespace {

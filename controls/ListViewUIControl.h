@@ -6,7 +6,7 @@
 #include <commctrl.h>
 #include <string>
 
-#include "model/Observer.h"
+#include "controls/Observer.h"
 
 class ListViewUIControl : public ObserverSubject {
 public:

@@ -1,6 +1,6 @@
 #include "controls/ThemeLibrary.h"
 
-#include "shell/ActivationContext.h"
+#include "shell/services/ActivationContext.h"
 #include "shell/util/OperatingSystem.h"
 
 namespace theme {

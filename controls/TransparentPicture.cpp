@@ -1,6 +1,6 @@
 #include "controls/TransparentPicture.h"
 
-#include "shell/AppState.h"
+#include "shell/services/AppState.h"
 
 bool TransparentPicture::LoadPicture(HINSTANCE module, UINT id) {
     bitmap_.reset();

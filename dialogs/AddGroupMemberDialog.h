@@ -9,7 +9,7 @@
 #include "controls/BitmapButton.h"
 #include "controls/DialogBase.h"
 #include "controls/ListViewUIControl.h"
-#include "model/Observer.h"
+#include "controls/Observer.h"
 
 class CPhonebook;
 class CPhonebookGroupDlg;

@@ -1,7 +1,7 @@
 #include "dialogs/EntryMessageDialog.h"
 
 #include "resources/EntryDialogRes.h"
-#include "shell/AppState.h"
+#include "shell/services/AppState.h"
 #include "shell/util/CorvaneString.h"
 
 INT_PTR CEntryMessageDlg::Run(HWND owner) {

@@ -11,7 +11,7 @@
 #include "controls/DialogBase.h"
 #include "controls/ListViewUIControl.h"
 #include "dialogs/CorvaneEdit.h"
-#include "model/Observer.h"
+#include "controls/Observer.h"
 
 class CPhonebook;
 

@@ -2,9 +2,9 @@
 
 #include "resources/BitmapRes.h"
 #include "resources/ConvertPhonebookRes.h"
-#include "shell/AppState.h"
-#include "shell/Help.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/Help.h"
+#include "shell/services/TextIds.h"
 
 CConvertPhonebookDlg::CConvertPhonebookDlg(CPhonebook* model, HWND mainWindow)
     : model_(model), mainWindow_(mainWindow) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "shell/ActivationContext.h"
-#include "shell/AppState.h"
+#include "shell/services/ActivationContext.h"
+#include "shell/services/AppState.h"
 #include "shell/util/UiSeams.h"
 
 UIFileSelectionDialog::UIFileSelectionDialog(int saveMode, const std::wstring& defaultExtension,

@@ -1,7 +1,7 @@
 #include "exchange/FileSelections.h"
 
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 
 namespace file_selection {
 

@@ -6,9 +6,9 @@
 #include "exchange/ImportResultDialog.h"
 #include "resources/BitmapRes.h"
 #include "resources/ImportExportRes.h"
-#include "shell/AppState.h"
-#include "shell/Help.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/Help.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "exchange/ImportResultDialog.h"
 
 #include "resources/ResultDialogRes.h"
-#include "shell/AppState.h"
+#include "shell/services/AppState.h"
 
 INT_PTR CImportResultDlg::Run(HWND owner) {
     return RunModal(app::Instance(), app::Template(IDD_RESULT, IDD_RESULT_RTL), owner);

@@ -4,9 +4,9 @@
 #include "resources/AppRes.h"
 #include "resources/BitmapRes.h"
 #include "resources/MainDialogRes.h"
-#include "shell/AppState.h"
-#include "shell/Settings.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/Settings.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/UiSeams.h"
 
@@ -42,20 +42,18 @@ UINT TextOfButton(int control) {
 
 }  // namespace
 
-CPhoneBookDlg::CPhoneBookDlg() : rightToLeft_(app::RightToLeft()) {
+CPhoneBookDlg::CPhoneBookDlg(MainWindowInputs inputs)
+    : currentPath_(std::move(inputs.phonebookPath)),
+      personalPath_(std::move(inputs.personalPath)),
+      fixedFile_(inputs.fixedFile),
+      sharedFile_(inputs.sharedFile),
+      showAbout_(inputs.showAbout),
+      rightToLeft_(app::RightToLeft()) {
     icon_ = static_cast<HICON>(::LoadImageW(app::Instance(), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 0, 0,
                                             LR_DEFAULTSIZE | LR_SHARED));
 }
 
 CPhoneBookDlg::~CPhoneBookDlg() = default;
-
-void CPhoneBookDlg::SetStartupOptions(const std::wstring& phonebookPath, const std::wstring& personalPath,
-                                      bool fixedFile, bool sharedFile) {
-    currentPath_ = phonebookPath;
-    personalPath_ = personalPath;
-    fixedFile_ = fixedFile;
-    sharedFile_ = sharedFile;
-}
 
 INT_PTR CALLBACK CPhoneBookDlg::MainDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // Before the object is attached the main dialog answers 1.

@@ -11,7 +11,7 @@
 #include "controls/BitmapButton.h"
 #include "controls/DialogBase.h"
 #include "controls/ListViewUIControl.h"
-#include "model/Observer.h"
+#include "controls/Observer.h"
 #include "model/Phonebook.h"
 
 // Where the open book lies, which decides whether it may be edited here.
@@ -21,14 +21,21 @@ enum LocationKind : int {
     kSharedBook = 2,  // a network path or drive, or a book the fax client shares
 };
 
+// What start-up decides for the window: the book to open and how, and the
+// About box, which belongs to start-up's layer.
+struct MainWindowInputs {
+    std::wstring phonebookPath;
+    std::wstring personalPath;
+    bool fixedFile = false;
+    bool sharedFile = false;
+    void (*showAbout)(HWND owner, bool rightToLeft) = nullptr;
+};
+
 class CPhoneBookDlg : public DialogBase, public Observer {
 public:
-    CPhoneBookDlg();
+    explicit CPhoneBookDlg(MainWindowInputs inputs);
     ~CPhoneBookDlg() override;
 
-    // What start-up hands over before the window is created.
-    void SetStartupOptions(const std::wstring& phonebookPath, const std::wstring& personalPath, bool fixedFile,
-                           bool sharedFile);
     // Creates the dialog modeless, owned by `owner`.
     HWND CreateModeless(HINSTANCE instance, UINT templateId, HWND owner);
 
@@ -126,6 +133,7 @@ private:
     std::wstring personalPath_;
     bool fixedFile_ = false;
     bool sharedFile_ = false;
+    void (*showAbout_)(HWND owner, bool rightToLeft) = nullptr;
     bool searchEnabled_ = false;
     bool editable_ = true;
     bool rightToLeft_;

@@ -2,9 +2,8 @@
 #include "dialogs/EntryDialog.h"
 #include "dialogs/GroupDialog.h"
 #include "mainwindow/PhoneBookDlg.h"
-#include "shell/About.h"
-#include "shell/AppState.h"
-#include "shell/Help.h"
+#include "shell/services/AppState.h"
+#include "shell/services/Help.h"
 
 void CPhoneBookDlg::BackToOwnList() {
     model_->setPrimaryList(list_.get());
@@ -67,5 +66,5 @@ void CPhoneBookDlg::Help() {
 }
 
 void CPhoneBookDlg::About() {
-    ShowAboutBox(hwnd_, rightToLeft_);
+    if (showAbout_) showAbout_(hwnd_, rightToLeft_);
 }

@@ -2,8 +2,8 @@
 #include "exchange/ImportExportDlg.h"
 #include "mainwindow/PhoneBookDlg.h"
 #include "resources/BitmapRes.h"
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"
 

@@ -1,8 +1,8 @@
 // Filling the lists that show the phonebook, reading their rows, sorting.
 #include "model/Phonebook.h"
 #include "model/RowData.h"
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/ScopedHandles.h"
 

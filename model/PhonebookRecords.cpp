@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "model/Phonebook.h"
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/ScopedHandles.h"
 

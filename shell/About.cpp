@@ -2,8 +2,8 @@
 
 #include "resources/AboutRes.h"
 #include "resources/BitmapRes.h"
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/ScopedHandles.h"
 #include "shell/util/TextFormat.h"
 

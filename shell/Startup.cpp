@@ -2,11 +2,12 @@
 
 #include "controls/DialogBase.h"
 #include "mainwindow/PhoneBookDlg.h"
+#include "shell/About.h"
 #include "resources/AppRes.h"
 #include "resources/MainDialogRes.h"
-#include "shell/ActivationContext.h"
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/ActivationContext.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/UiSeams.h"
 #include "shell/util/ModuleFolder.h"
@@ -108,10 +109,14 @@ bool Application::Start(HINSTANCE instance, const std::wstring& arguments) {
     ::ShowWindow(state.hiddenWindow, SW_HIDE);
     ::UpdateWindow(state.hiddenWindow);
 
-    mainDialog_ = std::make_unique<CPhoneBookDlg>();
+    MainWindowInputs inputs;
+    inputs.phonebookPath = options_.phonebookPath;
+    inputs.personalPath = options_.personalPath;
+    inputs.fixedFile = options_.fixedFile;
+    inputs.sharedFile = options_.sharedFile;
+    inputs.showAbout = &ShowAboutBox;
+    mainDialog_ = std::make_unique<CPhoneBookDlg>(std::move(inputs));
     accelerators_ = ::LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
-    mainDialog_->SetStartupOptions(options_.phonebookPath, options_.personalPath, options_.fixedFile,
-                                   options_.sharedFile);
     {
         ActivationContext::Scope scope;
         state.mainWindow = mainDialog_->CreateModeless(instance, app::Template(IDD_MAIN, IDD_MAIN_RTL),

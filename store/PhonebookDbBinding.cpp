@@ -2,7 +2,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "shell/AppState.h"
+#include "shell/services/AppState.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/TextFormat.h"

@@ -2,8 +2,8 @@
 // optional calls, used when it has them.
 #include <vector>
 
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"

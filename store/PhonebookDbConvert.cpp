@@ -1,6 +1,6 @@
 // Copying an old-format phonebook into a new current-format file beside it.
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/OperatingSystem.h"
 #include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"

@@ -2,8 +2,8 @@
 // renaming and giving it members.
 #include <cstdlib>
 
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"

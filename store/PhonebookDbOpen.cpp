@@ -1,6 +1,6 @@
 // Opening, creating and closing phonebook files, and listing them by search.
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/TextFormat.h"
 #include "store/PhonebookDB.h"

@@ -2,8 +2,8 @@
 // share that answers. A book whose folder or share went away, or that another
 // file replaced, gets no more changes; the user is told once. And what the
 // user is told when the file refuses a change.
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/OperatingSystem.h"
 #include "shell/util/ScopedHandles.h"
 #include "shell/util/TextFormat.h"

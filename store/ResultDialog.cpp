@@ -1,7 +1,7 @@
 #include "store/ResultDialog.h"
 
 #include "resources/ResultDialogRes.h"
-#include "shell/AppState.h"
+#include "shell/services/AppState.h"
 
 CResultDialog::CResultDialog(std::wstring title, std::wstring text, std::wstring button)
     : title_(std::move(title)), text_(std::move(text)), button_(std::move(button)) {}

@@ -18,7 +18,7 @@
 #include "controls/TransparentPicture.h"
 #include "resources/BitmapRes.h"
 #include "shell/About.h"
-#include "shell/AppState.h"
+#include "shell/services/AppState.h"
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/TextResourceLoader.h"
 #include "tests/controls/TestDialogsRes.h"

@@ -8,7 +8,7 @@
 #include "controls/BitmapButton.h"
 #include "controls/ThemeLibrary.h"
 #include "resources/BitmapRes.h"
-#include "shell/AppState.h"
+#include "shell/services/AppState.h"
 #include "tests/controls/HostDialog.h"
 #include "tests/controls/PixelCanvas.h"
 #include "tests/controls/PlainDrawing.h"

@@ -2,9 +2,9 @@
 // paths that hold printf directives.
 #include <gtest/gtest.h>
 
-#include "shell/AppState.h"
-#include "shell/Help.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/Help.h"
+#include "shell/services/TextIds.h"
 #include "tests/controls/LanguageScope.h"
 #include "tests/harness/Seams.h"
 

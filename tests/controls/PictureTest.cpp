@@ -3,7 +3,7 @@
 
 #include "controls/TransparentPicture.h"
 #include "resources/BitmapRes.h"
-#include "shell/AppState.h"
+#include "shell/services/AppState.h"
 #include "tests/controls/HostDialog.h"
 #include "tests/controls/PixelCanvas.h"
 #include "tests/harness/Input.h"

@@ -2,8 +2,8 @@
 // real main window writing its size when it closes.
 #include <gtest/gtest.h>
 
-#include "shell/Settings.h"
-#include "shell/TextIds.h"
+#include "shell/services/Settings.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/ResourceLoader.h"
 #include "tests/controls/HostDialog.h"

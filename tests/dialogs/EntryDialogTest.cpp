@@ -4,8 +4,8 @@
 
 #include "dialogs/EntryDialog.h"
 #include "resources/EntryDialogRes.h"
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/TextFormat.h"
 #include "tests/harness/DialogDriver.h"

@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "resources/ConvertPhonebookRes.h"
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "tests/harness/BookDump.h"
 #include "tests/harness/Windows.h"
 #include "tests/program/ProgramFixture.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "resources/MainDialogRes.h"
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"

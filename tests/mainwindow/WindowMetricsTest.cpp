@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "resources/MainDialogRes.h"
-#include "shell/AppState.h"
+#include "shell/services/AppState.h"
 #include "tests/harness/Language.h"
 #include "tests/program/ProgramFixture.h"
 

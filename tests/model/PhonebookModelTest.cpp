@@ -2,8 +2,8 @@
 // sorting, and its record operations.
 #include <gtest/gtest.h>
 
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/TextFormat.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "shell/TextIds.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/ResourceLoader.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Process.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/TextIds.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/ResourceLoader.h"
 #include "tests/harness/Windows.h"
 #include "tests/release/ReleaseFiles.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/TextFormat.h"
 #include "tests/harness/Windows.h"
 #include "tests/program/ProgramFixture.h"

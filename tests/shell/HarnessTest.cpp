@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/Startup.h"
-#include "shell/TextIds.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/TextResourceLoader.h"
 #include "shell/util/UiSeams.h"
 #include "tests/harness/DialogDriver.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shell/Startup.h"
-#include "shell/TextIds.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/CharacterList.h"
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/ResourceLoader.h"

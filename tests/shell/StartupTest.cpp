@@ -2,7 +2,7 @@
 // and its exit code.
 #include <gtest/gtest.h>
 
-#include "shell/TextIds.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/ResourceLoader.h"
 #include "tests/harness/Language.h"

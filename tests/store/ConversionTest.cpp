@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "store/PhonebookDB.h"
 #include "tests/harness/BookDump.h"
 #include "tests/harness/Process.h"

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/TextFormat.h"
 #include "store/PhonebookDB.h"
 #include "tests/harness/Process.h"

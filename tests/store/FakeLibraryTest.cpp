@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "resources/ResultDialogRes.h"
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/TextFormat.h"
 #include "store/PhonebookDB.h"
 #include "tests/harness/DialogDriver.h"

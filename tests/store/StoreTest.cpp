@@ -1,8 +1,8 @@
 // The store against the real storage library, on real files of the three kinds.
 #include <gtest/gtest.h>
 
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/TextFormat.h"
 #include "store/PhonebookDB.h"
 #include "tests/harness/Process.h"

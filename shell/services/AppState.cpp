@@ -1,4 +1,4 @@
-#include "shell/AppState.h"
+#include "shell/services/AppState.h"
 
 #include "shell/util/TextResourceLoader.h"
 

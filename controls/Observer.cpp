@@ -1,4 +1,4 @@
-#include "model/Observer.h"
+#include "controls/Observer.h"
 
 namespace {
 // Process-wide; the first subject gets 1. Ids are never reused.

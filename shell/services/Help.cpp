@@ -1,9 +1,9 @@
-#include "shell/Help.h"
+#include "shell/services/Help.h"
 
 #include <windows.h>
 
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/NetworkInterfaces.h"
 #include "shell/util/UiSeams.h"
 

@@ -1,7 +1,7 @@
-#include "shell/Settings.h"
+#include "shell/services/Settings.h"
 
-#include "shell/AppState.h"
-#include "shell/TextIds.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "shell/util/ScopedHandles.h"
 
 LONG WriteDwordSetting(const std::wstring& subkey, const std::wstring& valueName, DWORD value) {

@@ -6,13 +6,13 @@ namespace txt {
 
 enum : UINT {
 #define TEXT_ID(name, id) name = id,
-#include "shell/TextIdList.h"
+#include "shell/services/TextIdList.h"
 #undef TEXT_ID
 };
 
 inline constexpr UINT kAllTextIds[] = {
 #define TEXT_ID(name, id) id,
-#include "shell/TextIdList.h"
+#include "shell/services/TextIdList.h"
 #undef TEXT_ID
 };
 

@@ -1,6 +1,6 @@
-#include "shell/ActivationContext.h"
+#include "shell/services/ActivationContext.h"
 
-#include "shell/AppState.h"
+#include "shell/services/AppState.h"
 
 ActivationContext& ActivationContext::Program() {
     static ActivationContext context;
