@@ -21,13 +21,7 @@ CAddGroupMemberDlg::~CAddGroupMemberDlg() {
 
 INT_PTR CAddGroupMemberDlg::Run(HWND owner) {
     INT_PTR result = RunModal(app::Instance(), rightToLeft_ ? IDD_ADD_MEMBERS_RTL : IDD_ADD_MEMBERS, owner);
-    if (initialised_) {
-        model_->setPrimaryList(savedPrimary_);
-        model_->setSecondaryList(savedSecondary_);
-        model_->setPrimaryListCurrent(savedPrimaryCurrent_);
-        model_->setSearchText(savedSearch_);
-        model_->store().SetSearchText(savedSearch_);
-    }
+    lists_.reset();
     return result;
 }
 
@@ -105,10 +99,7 @@ void CAddGroupMemberDlg::OnInitDialog() {
     ::SetDlgItemTextW(hwnd_, IDOK, app::Text(txt::Ok).c_str());
     ::SetDlgItemTextW(hwnd_, IDCANCEL, app::Text(txt::Cancel).c_str());
 
-    savedPrimary_ = model_->primaryList();
-    savedSecondary_ = model_->secondaryList();
-    savedPrimaryCurrent_ = model_->primaryListCurrent();
-    savedSearch_ = model_->searchText();
+    lists_.emplace(*model_);
     // The entries list shows what this dialog's own box says: nothing typed yet.
     model_->setSearchText(cvn::GetWindowTextString(search));
 

@@ -4,12 +4,14 @@
 // back to the group dialog; nothing is written to the phonebook here.
 #include <windows.h>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "controls/BitmapButton.h"
 #include "controls/DialogBase.h"
 #include "controls/ListViewUIControl.h"
 #include "controls/Observer.h"
+#include "model/ListStateScope.h"
 
 class CPhonebook;
 class CPhonebookGroupDlg;
@@ -42,10 +44,7 @@ private:
     bool rightToLeft_;
     bool initialised_ = false;
     BitmapButton add_, remove_, help_;
-    // The model's lists as they were when the dialog started.
-    ListViewUIControl* savedPrimary_ = nullptr;
-    ListViewUIControl* savedSecondary_ = nullptr;
-    bool savedPrimaryCurrent_ = true;
-    // The main window's search: this dialog's box filters only its own list.
-    std::wstring savedSearch_;
+    // The model's lists and search as they were when the dialog started:
+    // this dialog's box filters only its own list.
+    std::optional<ListStateScope> lists_;
 };

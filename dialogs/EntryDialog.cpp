@@ -15,11 +15,12 @@
 #include "shell/util/UiSeams.h"
 
 namespace {
+
 struct Field {
     int id;
     int limit;
 };
-// The six edits in the model's order: name, fax, organization, phone, e-mail, mailbox.
+// The six edits in the order of the list's columns (kEntryColumns).
 constexpr Field kFields[] = {{IDC_ENTRY_NAME, 31},  {IDC_ENTRY_FAX, 46},   {IDC_ENTRY_ORGANIZATION, 59},
                              {IDC_ENTRY_PHONE, 46}, {IDC_ENTRY_EMAIL, 59}, {IDC_ENTRY_MAILBOX, 3}};
 }  // namespace
@@ -240,27 +241,22 @@ bool CPhonebookEntryDlg::Validate() {
 }
 
 void CPhonebookEntryDlg::ReadFields() {
-    name_ = FieldText(IDC_ENTRY_NAME);
-    fax_ = FieldText(IDC_ENTRY_FAX);
-    organization_ = FieldText(IDC_ENTRY_ORGANIZATION);
-    phone_ = FieldText(IDC_ENTRY_PHONE);
-    email_ = FieldText(IDC_ENTRY_EMAIL);
-    mailbox_ = FieldText(IDC_ENTRY_MAILBOX);
+    for (int column = 0; column < 6; ++column) typed_.*kEntryColumns[column] = FieldText(kFields[column].id);
 }
 
 bool CPhonebookEntryDlg::HasChanges(int row) {
     if (viewOnly_) return false;
     ReadFields();
     if (newEntry_) return true;
-    return !model_->IsUnchanged(row, name_, fax_, organization_, phone_, email_, mailbox_);
+    return !model_->IsUnchanged(row, typed_);
 }
 
 bool CPhonebookEntryDlg::Save() {
     if (viewOnly_) return false;
     if (!Validate()) return false;
     ReadFields();
-    if (newEntry_) return model_->CreateEntry(name_, fax_, organization_, phone_, email_, mailbox_, true, true) == 0;
-    return model_->ModifySelected(name_, fax_, organization_, phone_, email_, mailbox_);
+    if (newEntry_) return model_->CreateEntry(typed_, true, true) == 0;
+    return model_->ModifySelected(typed_);
 }
 
 void CPhonebookEntryDlg::OnOK() {
@@ -295,7 +291,7 @@ void CPhonebookEntryDlg::AddToProfilePhonebook() {
     profile.store().setUseWide(true);
     profile.store().setCurrentFormat(true);
     if (!profile.store().Open(path, 0, false)) return;
-    profile.CreateEntry(name_, fax_, organization_, phone_, email_, mailbox_, true, true);
+    profile.CreateEntry(typed_, true, true);
     profile.CloseBook();
 }
 
@@ -318,10 +314,8 @@ void CPhonebookEntryDlg::Step(int direction) {
 }
 
 void CPhonebookEntryDlg::FillFromItem(int row) {
-    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_NAME, model_->GetName(row).c_str());
-    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_FAX, model_->GetFaxNumber(row).c_str());
-    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_ORGANIZATION, model_->GetOrganization(row).c_str());
-    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_PHONE, model_->GetPhoneNumber(row).c_str());
-    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_EMAIL, model_->GetEmailAddress(row).c_str());
-    ::SetDlgItemTextW(hwnd_, IDC_ENTRY_MAILBOX, model_->GetMailbox(row).c_str());
+    EntryFields fields = model_->RowFields(row);
+    for (int column = 0; column < 6; ++column) {
+        ::SetDlgItemTextW(hwnd_, kFields[column].id, (fields.*kEntryColumns[column]).c_str());
+    }
 }

@@ -8,6 +8,7 @@
 #include "controls/BitmapButton.h"
 #include "controls/DialogBase.h"
 #include "dialogs/CorvaneEdit.h"
+#include "model/EntryFields.h"
 
 class CPhonebook;
 
@@ -58,7 +59,7 @@ private:
     const bool newEntry_;
     const bool viewOnly_;
     const bool offerProfileCopy_;
-    std::wstring name_, fax_, mailbox_, organization_, phone_, email_;
+    EntryFields typed_;  // the fields as read at the last OK or step
     bool rightToLeft_;
     std::wstring placeholder_;
 };

@@ -21,17 +21,15 @@
 CPhonebookGroupDlg::CPhonebookGroupDlg(uint16_t groupId) : groupId_(groupId), rightToLeft_(app::RightToLeft()) {}
 
 CPhonebookGroupDlg::~CPhonebookGroupDlg() {
-    if (model_) {
-        // The model no longer refers to this dialog's list.
-        model_->setPrimaryListCurrent(true);
-        model_->setSecondaryList(nullptr);
-        model_->store().FreeCurrentRecord();
-    }
+    // The model gets its lists back and no longer refers to this dialog's.
+    lists_.reset();
+    if (model_) model_->store().FreeCurrentRecord();
     memberList_.reset();
 }
 
 bool CPhonebookGroupDlg::Init(CPhonebook* model, bool newGroup) {
     model_ = model;
+    lists_.emplace(*model);
     newGroup_ = newGroup;
     readOnly_ = model->store().readOnly();
     model->store().AllocateCurrentRecord();

@@ -4,6 +4,7 @@
 // the phonebook in line with the list.
 #include <windows.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "controls/ListViewUIControl.h"
 #include "dialogs/CorvaneEdit.h"
 #include "controls/Observer.h"
+#include "model/ListStateScope.h"
 
 class CPhonebook;
 
@@ -52,6 +54,7 @@ private:
 
     CorvaneEdit nameFilter_;
     CPhonebook* model_ = nullptr;
+    std::optional<ListStateScope> lists_;  // the model's lists while this dialog shows its own
     std::unique_ptr<ListViewUIControl> memberList_;
     bool newGroup_ = false;
     bool readOnly_ = false;

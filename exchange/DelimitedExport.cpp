@@ -67,20 +67,21 @@ bool CImportExportDlg::ExportFile(const std::wstring& givenPath) {
                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return cannot();
 
-    // The fields to write, in the list's order, by kind.
+    // The fields to write, in the list's order, by kind; null where an item
+    // has no kind (an empty value).
     static const int kExportKinds[] = {kName, kFax, kPhone, kOrganization, kEmail, kMailbox};
-    std::vector<int> columns;
+    std::vector<EntryField> columns;
     int count = static_cast<int>(::SendMessageW(list_, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
         if (checkList_.GetItemCheck(i) != 1) continue;
         switch (KindOfItem(i, kExportKinds, 6)) {
-            case kName: columns.push_back(0); break;
-            case kFax: columns.push_back(1); break;
-            case kOrganization: columns.push_back(2); break;
-            case kPhone: columns.push_back(3); break;
-            case kEmail: columns.push_back(4); break;
-            case kMailbox: columns.push_back(5); break;
-            default: columns.push_back(-1); break;  // no kind: an empty value
+            case kName: columns.push_back(&EntryFields::name); break;
+            case kFax: columns.push_back(&EntryFields::fax); break;
+            case kOrganization: columns.push_back(&EntryFields::organization); break;
+            case kPhone: columns.push_back(&EntryFields::phone); break;
+            case kEmail: columns.push_back(&EntryFields::email); break;
+            case kMailbox: columns.push_back(&EntryFields::mailbox); break;
+            default: columns.push_back(nullptr); break;
         }
     }
 
@@ -89,23 +90,22 @@ bool CImportExportDlg::ExportFile(const std::wstring& givenPath) {
         cvn::WaitCursor wait;
         ListViewUIControl* main = model_->primaryList();
         if (main) main->SetRedraw(false);
-        auto record = model_->store().MakeRecord();
         int rows = model_->GetItemCount();
         for (int row = 0; row < rows && written; ++row) {
             if (!model_->IsEntry(row)) continue;
-            // The stored entry behind the row is read once for all its columns.
+            // Name and fax as listed; the other fields from the stored entry,
+            // read once for all its columns.
             bool haveStored = false;
-            bool found = false;
-            auto text = [&](int column) -> std::wstring {
-                if (column < 0) return {};
-                if (column < 2) return model_->GetRowText(row, column);
+            EntryFields stored;
+            auto text = [&](EntryField field) -> std::wstring {
+                if (field == nullptr) return {};
+                if (field == &EntryFields::name) return model_->GetName(row);
+                if (field == &EntryFields::fax) return model_->GetFaxNumber(row);
                 if (!haveStored) {
-                    record->Clear();
-                    found = model_->FindRecord(*record, row) == 0;
+                    if (!model_->StoredFields(row, stored)) stored = EntryFields{};
                     haveStored = true;
                 }
-                static const int kField[6] = {-1, -1, kExtraOrganization, kExtraPhone, kExtraEmail, kExtraMailbox};
-                return found ? record->Extra(kField[column]) : std::wstring();
+                return stored.*field;
             };
             std::wstring line;
             for (size_t i = 0; i < columns.size(); ++i) {

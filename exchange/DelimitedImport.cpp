@@ -296,8 +296,14 @@ bool CImportExportDlg::ImportRecord(std::wstring record) {
     if (invalid) {
         ++recordsInvalid;
     } else {
-        int32_t result = model_->CreateEntry(values[kName], fax, values[kOrganization], values[kPhone], values[kEmail],
-                                             values[kMailbox], false, false);
+        EntryFields fields;
+        fields.name = values[kName];
+        fields.fax = fax;
+        fields.organization = values[kOrganization];
+        fields.phone = values[kPhone];
+        fields.email = values[kEmail];
+        fields.mailbox = values[kMailbox];
+        int32_t result = model_->CreateEntry(fields, false, false);
         if (result == 0) ++recordsImported;
         else if (result == 18) ++recordsDuplicate;
         else if (result == 16) ++recordsOverLimit;

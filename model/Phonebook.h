@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/ListViewUIControl.h"
+#include "model/EntryFields.h"
 #include "store/PhonebookDB.h"
 
 class CPhonebook {
@@ -46,16 +47,10 @@ public:
 
     // --- records behind rows
     int32_t FindRecord(StoreRecord& record, int row);
-    void FillRecord(StoreRecord& record, const std::wstring& name, const std::wstring& fax,
-                    const std::wstring& organization, const std::wstring& phone, const std::wstring& email,
-                    const std::wstring& mailbox);
-    int32_t CreateEntry(const std::wstring& name, const std::wstring& fax, const std::wstring& organization,
-                        const std::wstring& phone, const std::wstring& email, const std::wstring& mailbox,
-                        bool report, bool show);
-    bool IsUnchanged(int row, const std::wstring& name, const std::wstring& fax, const std::wstring& organization,
-                     const std::wstring& phone, const std::wstring& email, const std::wstring& mailbox);
-    bool ModifySelected(const std::wstring& name, const std::wstring& fax, const std::wstring& organization,
-                        const std::wstring& phone, const std::wstring& email, const std::wstring& mailbox);
+    void FillRecord(StoreRecord& record, const EntryFields& fields);
+    int32_t CreateEntry(const EntryFields& fields, bool report, bool show);
+    bool IsUnchanged(int row, const EntryFields& fields);
+    bool ModifySelected(const EntryFields& fields);
     void DeleteSelected();
     void CopySelectedToPhonebook(const std::wstring& openPath, const std::wstring& otherPath);
     bool LoadGroupRecord(int row);
@@ -73,6 +68,10 @@ public:
     std::wstring GetPhoneNumber(int row) { return GetRowText(row, 3); }
     std::wstring GetEmailAddress(int row) { return GetRowText(row, 4); }
     std::wstring GetMailbox(int row) { return GetRowText(row, 5); }
+    // The six texts of `row` as the list shows them.
+    EntryFields RowFields(int row);
+    // The texts of the stored record behind `row`; false when it cannot be read.
+    bool StoredFields(int row, EntryFields& fields);
     bool IsEntry(int row);
     bool SortByColumn(int column);
     int CopyListItems(ListViewUIControl& source, ListViewUIControl& target);

@@ -59,32 +59,52 @@ int32_t CPhonebook::FindRecord(StoreRecord& record, int row) {
     return store_.GetEntry(record, GetName(row), GetFaxNumber(row), kIdByName);
 }
 
-void CPhonebook::FillRecord(StoreRecord& record, const std::wstring& name, const std::wstring& fax,
-                            const std::wstring& organization, const std::wstring& phone, const std::wstring& email,
-                            const std::wstring& mailbox) {
+namespace {
+
+// The texts of a stored record as the windows show them.
+EntryFields FieldsOf(const StoreRecord& record) {
+    return EntryFields{record.Name(),
+                       record.Fax(),
+                       record.Extra(kExtraOrganization),
+                       record.Extra(kExtraPhone),
+                       record.Extra(kExtraEmail),
+                       record.Extra(kExtraMailbox)};
+}
+
+}  // namespace
+
+EntryFields CPhonebook::RowFields(int row) {
+    EntryFields fields;
+    fields.name = GetName(row);
+    for (int column = 1; column < 6; ++column) fields.*kEntryColumns[column] = GetRowText(row, column);
+    return fields;
+}
+
+bool CPhonebook::StoredFields(int row, EntryFields& fields) {
+    auto stored = store_.MakeRecord();
+    if (FindRecord(*stored, row) != kResultOk) return false;
+    fields = FieldsOf(*stored);
+    return true;
+}
+
+void CPhonebook::FillRecord(StoreRecord& record, const EntryFields& fields) {
+    record.SetName(fields.name, 32);
+    record.SetFax(fields.fax, 47);
+    record.SetExtra(kExtraOrganization, fields.organization, 60);
+    record.SetExtra(kExtraEmail, fields.email, 60);
     if (record.wide()) {
-        record.SetName(name, 32);
-        record.SetFax(fax, 47);
-        record.SetExtra(kExtraOrganization, organization, 60);
-        record.SetExtra(kExtraPhone, phone, 47);
-        record.SetExtra(kExtraEmail, email, 60);
-        record.SetExtra(kExtraMailbox, mailbox, 4);
+        record.SetExtra(kExtraPhone, fields.phone, 47);
+        record.SetExtra(kExtraMailbox, fields.mailbox, 4);
     } else {
-        record.SetName(name, 32);
-        record.SetFax(fax, 47);
-        record.SetExtra(kExtraOrganization, organization, 60);
-        record.SetExtra(kExtraPhone, phone, 60);
-        record.SetExtra(kExtraEmail, email, 60);
-        record.SetExtra(kExtraMailbox, mailbox.empty() || mailbox == L"0" ? L"" : mailbox, 60);
+        record.SetExtra(kExtraPhone, fields.phone, 60);
+        record.SetExtra(kExtraMailbox, fields.mailbox.empty() || fields.mailbox == L"0" ? L"" : fields.mailbox, 60);
     }
 }
 
-int32_t CPhonebook::CreateEntry(const std::wstring& name, const std::wstring& fax, const std::wstring& organization,
-                                const std::wstring& phone, const std::wstring& email, const std::wstring& mailbox,
-                                bool report, bool show) {
+int32_t CPhonebook::CreateEntry(const EntryFields& fields, bool report, bool show) {
     auto record = store_.MakeRecord();
-    record->setKind(fax.empty() ? kKindGroup : kKindEntry);
-    FillRecord(*record, name, fax, organization, phone, email, mailbox);
+    record->setKind(fields.IsGroup() ? kKindGroup : kKindEntry);
+    FillRecord(*record, fields);
     if (cvn::IsBlank(record->Name())) return 1;
     int32_t result = store_.AddEntry(*record, report);
     if (show && result == kResultOk) {
@@ -99,18 +119,12 @@ int32_t CPhonebook::CreateEntry(const std::wstring& name, const std::wstring& fa
     return result;
 }
 
-bool CPhonebook::IsUnchanged(int row, const std::wstring& name, const std::wstring& fax,
-                             const std::wstring& organization, const std::wstring& phone, const std::wstring& email,
-                             const std::wstring& mailbox) {
+bool CPhonebook::IsUnchanged(int row, const EntryFields& fields) {
     auto stored = store_.MakeRecord();
     if (FindRecord(*stored, row) != kResultOk) return false;
-    if (stored->wide()) {
-        return name == stored->Name() && fax == stored->Fax() && organization == stored->Extra(kExtraOrganization) &&
-               phone == stored->Extra(kExtraPhone) && email == stored->Extra(kExtraEmail) &&
-               mailbox == stored->Extra(kExtraMailbox);
-    }
+    if (stored->wide()) return fields == FieldsOf(*stored);
     auto typed = store_.MakeRecord();
-    FillRecord(*typed, name, fax, organization, phone, email, mailbox);
+    FillRecord(*typed, fields);
     const AnsiPBE& a = stored->a();
     const AnsiPBE& b = typed->a();
     if (std::strncmp(a.name, b.name, sizeof(a.name)) != 0 || std::strncmp(a.fax, b.fax, sizeof(a.fax)) != 0) return false;
@@ -120,14 +134,13 @@ bool CPhonebook::IsUnchanged(int row, const std::wstring& name, const std::wstri
     return true;
 }
 
-bool CPhonebook::ModifySelected(const std::wstring& name, const std::wstring& fax, const std::wstring& organization,
-                                const std::wstring& phone, const std::wstring& email, const std::wstring& mailbox) {
+bool CPhonebook::ModifySelected(const EntryFields& fields) {
     primaryCurrent_ = 1;
     int row = GetSelectedIndex();
     if (row < 0) return false;
     auto record = store_.MakeRecord();
     if (FindRecord(*record, row) != kResultOk) return false;
-    FillRecord(*record, name, fax, organization, phone, email, mailbox);
+    FillRecord(*record, fields);
     int32_t result = kResultOk;
     store_.ModifyEntry(static_cast<uint16_t>(record->id()), *record, result);
     if (result != kResultOk) return false;

@@ -2,6 +2,7 @@
 // sorting, and its record operations.
 #include <gtest/gtest.h>
 
+#include "model/ListStateScope.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
 #include "shell/util/TextFormat.h"
@@ -61,6 +62,52 @@ TEST_F(Model, ReadsStoredFieldsBehindRowsInBothFamilies) {
     }
 }
 
+TEST_F(Model, GivesAnEntrysFieldsByNameAsListedAndAsStored) {
+    for (const wchar_t* kind : {L"cpb2", L"pb"}) {
+        SCOPED_TRACE(ts::Narrow(kind));
+        ASSERT_TRUE(Open(MakeBook((std::wstring(L"e.") + kind).c_str(), kind, kBook)));
+        const EntryFields cleo{.name = L"Cleo", .fax = L"030 3", .organization = L"Acme", .phone = L"0711 1",
+                               .email = L"cleo@acme.test", .mailbox = L"007"};
+        EXPECT_EQ(model->RowFields(RowOf(L"Cleo")), cleo);
+        EntryFields stored;
+        EXPECT_TRUE(model->StoredFields(RowOf(L"Cleo"), stored));
+        EXPECT_EQ(stored, cleo);
+        EXPECT_FALSE(model->StoredFields(99, stored));
+        model->CloseBook();
+    }
+}
+
+TEST_F(Model, AListStateScopeGivesBackTheListsAndSearchItFound) {
+    ASSERT_TRUE(Open(MakeBook(L"scope.cpb2", L"cpb2", kBook)));
+    model->setSearchText(L"c");
+    model->Reload(true);
+    ASSERT_EQ(Rows(), std::vector<std::wstring>{L"Cleo"});
+    auto take = [&](bool leaveEarly) {
+        ListStateScope scope(*model);
+        model->setSecondaryList(&secondary);
+        model->setPrimaryListCurrent(false);
+        model->setSearchText(L"zz");
+        if (leaveEarly) return;
+        {
+            ListStateScope inner(*model);
+            model->setPrimaryList(nullptr);
+            model->setSearchText(L"a");
+        }
+        // the inner scope gave back what it found, not the outer's start
+        EXPECT_EQ(model->primaryList(), &primary);
+        EXPECT_EQ(model->searchText(), L"zz");
+    };
+    for (bool leaveEarly : {false, true}) {
+        take(leaveEarly);
+        EXPECT_EQ(model->primaryList(), &primary);
+        EXPECT_EQ(model->secondaryList(), nullptr);
+        EXPECT_TRUE(model->primaryListCurrent());
+        EXPECT_EQ(model->searchText(), L"c");
+        model->Reload(true);  // the store lists by the search given back as well
+        EXPECT_EQ(Rows(), std::vector<std::wstring>{L"Cleo"});
+    }
+}
+
 TEST_F(Model, SortsByColumnInAlternatingDirectionsPerListSlot) {
     ASSERT_TRUE(Open(MakeBook(L"sort.cpb2", L"cpb2", kBook)));
     EXPECT_TRUE(model->SortByColumn(1));  // sorted ascending; the next sort goes down
@@ -109,20 +156,20 @@ TEST_F(Model, SelectionOfTheCurrentList) {
 
 TEST_F(Model, CreatesEntriesAndGroupsWithTheFamilyLimits) {
     ASSERT_TRUE(Open(MakeBook(L"create.cpb2", L"cpb2", kBook)));
-    EXPECT_EQ(model->CreateEntry(L"   ", L"1", L"", L"", L"", L"", true, true), 1);
-    EXPECT_EQ(model->CreateEntry(std::wstring(40, L'n'), L"040 4", L"", L"", L"", L"", false, true), kResultOk);
+    EXPECT_EQ(model->CreateEntry(EntryFields{.name = L"   ", .fax = L"1"}, true, true), 1);
+    EXPECT_EQ(model->CreateEntry(EntryFields{.name = std::wstring(40, L'n'), .fax = L"040 4"}, false, true), kResultOk);
     // shown at once, placed by name (after Cleo, before the group)
     EXPECT_EQ(Rows(),
               (std::vector<std::wstring>{L"Anna", L"Bert", L"Cleo", std::wstring(31, L'n'), L"[Sales]", L"Slash"}));
-    EXPECT_EQ(model->CreateEntry(L"Anna", L"030 1", L"", L"", L"", L"", false, false), kResultDuplicate);
+    EXPECT_EQ(model->CreateEntry(EntryFields{.name = L"Anna", .fax = L"030 1"}, false, false), kResultDuplicate);
     EXPECT_EQ(driver.captions().size(), 0u);
-    EXPECT_EQ(model->CreateEntry(L"Team", L"", L"", L"", L"", L"", false, false), kResultOk);
+    EXPECT_EQ(model->CreateEntry(EntryFields{.name = L"Team"}, false, false), kResultOk);
     model->Reload(true);
     EXPECT_NE(RowOf(L"[Team]"), -1);  // no fax number: a group
 
     ASSERT_TRUE(Open(MakeBook(L"create.pb", L"pb", kBook)));
     ASSERT_FALSE(model->store().useWide());
-    EXPECT_EQ(model->CreateEntry(L"Zero", L"5", L"", L"", L"", L"0", false, false), kResultOk);
+    EXPECT_EQ(model->CreateEntry(EntryFields{.name = L"Zero", .fax = L"5", .mailbox = L"0"}, false, false), kResultOk);
     model->Reload(true);
     EXPECT_EQ(model->GetMailbox(RowOf(L"Zero")), L"");  // an old book keeps "0" as no mailbox
 }
@@ -132,22 +179,22 @@ TEST_F(Model, ComparesAndChangesTheSelectedEntry) {
         SCOPED_TRACE(ts::Narrow(kind));
         ASSERT_TRUE(Open(MakeBook((std::wstring(L"m.") + kind).c_str(), kind, kBook)));
         int cleo = RowOf(L"Cleo");
-        EXPECT_TRUE(model->IsUnchanged(cleo, L"Cleo", L"030 3", L"Acme", L"0711 1", L"cleo@acme.test", L"007"));
-        EXPECT_FALSE(model->IsUnchanged(cleo, L"cleo", L"030 3", L"Acme", L"0711 1", L"cleo@acme.test", L"007"));
-        EXPECT_FALSE(model->IsUnchanged(99, L"", L"", L"", L"", L"", L""));
+        EXPECT_TRUE(model->IsUnchanged(cleo, EntryFields{.name = L"Cleo", .fax = L"030 3", .organization = L"Acme", .phone = L"0711 1", .email = L"cleo@acme.test", .mailbox = L"007"}));
+        EXPECT_FALSE(model->IsUnchanged(cleo, EntryFields{.name = L"cleo", .fax = L"030 3", .organization = L"Acme", .phone = L"0711 1", .email = L"cleo@acme.test", .mailbox = L"007"}));
+        EXPECT_FALSE(model->IsUnchanged(99, EntryFields{}));
 
         Select(primary, {cleo});
-        EXPECT_TRUE(model->ModifySelected(L"Cleo Ray", L"030 33", L"Acme", L"", L"", L"12"));
+        EXPECT_TRUE(model->ModifySelected(EntryFields{.name = L"Cleo Ray", .fax = L"030 33", .organization = L"Acme", .mailbox = L"12"}));
         EXPECT_EQ(ts::CellText(primary.GetHandle(), cleo, 0), L"Cleo Ray");
         EXPECT_EQ(ts::CellText(primary.GetHandle(), cleo, 1), L"030 33");
         EXPECT_EQ(model->GetMailbox(cleo), L"12");
         // taken name: refused with the store's message, the row stays
         seams.boxes.clear();
-        EXPECT_FALSE(model->ModifySelected(L"Anna", L"030 1", L"", L"", L"", L""));
+        EXPECT_FALSE(model->ModifySelected(EntryFields{.name = L"Anna", .fax = L"030 1"}));
         EXPECT_EQ(seams.boxes.size(), 1u);
         EXPECT_EQ(ts::CellText(primary.GetHandle(), cleo, 0), L"Cleo Ray");
         Select(primary, {0, 1});
-        EXPECT_FALSE(model->ModifySelected(L"X", L"1", L"", L"", L"", L""));
+        EXPECT_FALSE(model->ModifySelected(EntryFields{.name = L"X", .fax = L"1"}));
     }
 }
 
