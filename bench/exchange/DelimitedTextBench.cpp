@@ -104,7 +104,11 @@ int main() {
         model.store().Create(floorBook);
         PhonebookDB::ChangesInOneGo inOneGo(model.store());
         double start = Now();
-        for (int i = 0; i < kRecords; ++i) model.CreateEntry(EntryFields{.name = Name(i), .fax = Fax(i), .organization = L"Acme", .phone = L"0711 1", .email = L"p@x.test", .mailbox = L"7"}, false, false);
+        for (int i = 0; i < kRecords; ++i) {
+            model.CreateEntry(EntryFields{.name = Name(i), .fax = Fax(i), .organization = L"Acme", .phone = L"0711 1",
+                                          .email = L"p@x.test", .mailbox = L"7"},
+                              false, false);
+        }
         return Now() - start;
     };
     std::wstring book = dir + L"bench-import.cpb2";
@@ -133,7 +137,11 @@ int main() {
         CPhonebook model(frame);
         model.store().Create(floorBook);
         double start = Now();
-        for (int i = 0; i < kRecords; ++i) model.CreateEntry(EntryFields{.name = Name(i), .fax = Fax(i), .organization = L"Acme", .phone = L"0711 1", .email = L"p@x.test", .mailbox = L"7"}, false, false);
+        for (int i = 0; i < kRecords; ++i) {
+            model.CreateEntry(EntryFields{.name = Name(i), .fax = Fax(i), .organization = L"Acme", .phone = L"0711 1",
+                                          .email = L"p@x.test", .mailbox = L"7"},
+                              false, false);
+        }
         eachFlushed = Now() - start;
         model.CloseBook();
     }

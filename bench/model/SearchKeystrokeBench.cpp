@@ -85,9 +85,13 @@ int main() {
     for (int i = 0; i < kEntries; ++i) {
         std::wstring name = std::wstring(first[i % 8]) + L" " + last[(i / 8) % 8] + L" " + std::to_wstring(i);
         std::wstring fax = L"+49 (0)30 " + std::to_wstring(100000 + i);
-        model.CreateEntry(EntryFields{.name = name, .fax = fax, .organization = L"Acme", .phone = L"0711 1", .email = L"x@y.test"}, false, false);
+        model.CreateEntry(
+            EntryFields{.name = name, .fax = fax, .organization = L"Acme", .phone = L"0711 1", .email = L"x@y.test"},
+            false, false);
     }
-    for (int g = 0; g < kGroups; ++g) model.CreateEntry(EntryFields{.name = L"Group " + std::to_wstring(g)}, false, false);
+    for (int g = 0; g < kGroups; ++g) {
+        model.CreateEntry(EntryFields{.name = L"Group " + std::to_wstring(g)}, false, false);
+    }
 
     // The rows as they will be shown, for the floor.
     model.setSearchText(L"");

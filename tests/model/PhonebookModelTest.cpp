@@ -179,12 +179,16 @@ TEST_F(Model, ComparesAndChangesTheSelectedEntry) {
         SCOPED_TRACE(ts::Narrow(kind));
         ASSERT_TRUE(Open(MakeBook((std::wstring(L"m.") + kind).c_str(), kind, kBook)));
         int cleo = RowOf(L"Cleo");
-        EXPECT_TRUE(model->IsUnchanged(cleo, EntryFields{.name = L"Cleo", .fax = L"030 3", .organization = L"Acme", .phone = L"0711 1", .email = L"cleo@acme.test", .mailbox = L"007"}));
-        EXPECT_FALSE(model->IsUnchanged(cleo, EntryFields{.name = L"cleo", .fax = L"030 3", .organization = L"Acme", .phone = L"0711 1", .email = L"cleo@acme.test", .mailbox = L"007"}));
+        EntryFields stored{.name = L"Cleo", .fax = L"030 3", .organization = L"Acme", .phone = L"0711 1",
+                           .email = L"cleo@acme.test", .mailbox = L"007"};
+        EXPECT_TRUE(model->IsUnchanged(cleo, stored));
+        stored.name = L"cleo";
+        EXPECT_FALSE(model->IsUnchanged(cleo, stored));
         EXPECT_FALSE(model->IsUnchanged(99, EntryFields{}));
 
         Select(primary, {cleo});
-        EXPECT_TRUE(model->ModifySelected(EntryFields{.name = L"Cleo Ray", .fax = L"030 33", .organization = L"Acme", .mailbox = L"12"}));
+        EXPECT_TRUE(model->ModifySelected(
+            EntryFields{.name = L"Cleo Ray", .fax = L"030 33", .organization = L"Acme", .mailbox = L"12"}));
         EXPECT_EQ(ts::CellText(primary.GetHandle(), cleo, 0), L"Cleo Ray");
         EXPECT_EQ(ts::CellText(primary.GetHandle(), cleo, 1), L"030 33");
         EXPECT_EQ(model->GetMailbox(cleo), L"12");
