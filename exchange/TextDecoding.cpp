@@ -1,0 +1,126 @@
+#include "exchange/TextDecoding.h"
+
+#include <windows.h>
+
+#include "shell/util/CorvaneString.h"
+#include "shell/util/ScopedHandles.h"
+
+namespace {
+
+unsigned Byte(std::string_view bytes, size_t i) {
+    return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100u;
+}
+
+// UTF-16 of mostly Latin text without a mark: every other byte is zero.
+TextEncoding GuessUtf16(std::string_view bytes, TextEncoding otherwise) {
+    const size_t sample = std::min<size_t>(bytes.size(), 64);
+    size_t evenZeros = 0, oddZeros = 0, pairs = sample / 2;
+    for (size_t i = 0; i + 1 < sample; i += 2) {
+        if (bytes[i] == 0) ++evenZeros;
+        if (bytes[i + 1] == 0) ++oddZeros;
+    }
+    if (pairs >= 2 && oddZeros * 2 > pairs && evenZeros * 8 < pairs) return TextEncoding::kUtf16Le;
+    if (pairs >= 2 && evenZeros * 2 > pairs && oddZeros * 8 < pairs) return TextEncoding::kUtf16Be;
+    return otherwise;
+}
+
+std::wstring Utf16(std::string_view bytes, bool littleEndian) {
+    std::wstring text;
+    text.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        unsigned a = static_cast<unsigned char>(bytes[i]);
+        unsigned b = static_cast<unsigned char>(bytes[i + 1]);
+        wchar_t c = static_cast<wchar_t>(littleEndian ? (a | (b << 8)) : ((a << 8) | b));
+        if (c == 0) break;
+        text.push_back(c);
+    }
+    return text;
+}
+
+std::string_view UpToZero(std::string_view bytes) {
+    size_t zero = bytes.find('\0');
+    return zero == std::string_view::npos ? bytes : bytes.substr(0, zero);
+}
+
+}  // namespace
+
+bool IsUtf8(std::string_view bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length;
+        unsigned low = 0x80, high = 0xBF;  // the allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) low = 0xA0;   // no overlong forms
+            if (c == 0xED) high = 0x9F;  // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size()) return false;
+        for (size_t k = 1; k < length; ++k) {
+            const unsigned next = static_cast<unsigned char>(bytes[i + k]);
+            if (k == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF)) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+DecodedText DecodeText(std::string_view bytes, bool utf8Chosen) {
+    DecodedText decoded;
+    if (Byte(bytes, 0) == 0xFF && Byte(bytes, 1) == 0xFE) {
+        decoded.encoding = TextEncoding::kUtf16Le;
+        decoded.text = Utf16(bytes.substr(2), true);
+        return decoded;
+    }
+    if (Byte(bytes, 0) == 0xFE && Byte(bytes, 1) == 0xFF) {
+        decoded.encoding = TextEncoding::kUtf16Be;
+        decoded.text = Utf16(bytes.substr(2), false);
+        return decoded;
+    }
+    bool utf8Mark = Byte(bytes, 0) == 0xEF && Byte(bytes, 1) == 0xBB && Byte(bytes, 2) == 0xBF;
+    if (utf8Mark) bytes.remove_prefix(3);
+    // A UTF-8 mark says what the file is, whatever the box says.
+    decoded.encoding = GuessUtf16(bytes, utf8Chosen || utf8Mark ? TextEncoding::kUtf8 : TextEncoding::kAnsi);
+    if (decoded.encoding == TextEncoding::kUtf16Le || decoded.encoding == TextEncoding::kUtf16Be) {
+        decoded.text = Utf16(bytes, decoded.encoding == TextEncoding::kUtf16Le);
+        return decoded;
+    }
+    bytes = UpToZero(bytes);
+    if (decoded.encoding == TextEncoding::kUtf8 && !IsUtf8(bytes)) {
+        decoded.encoding = TextEncoding::kAnsi;
+        decoded.notUtf8 = true;
+    }
+    decoded.text = cvn::FromMultiByte(bytes, decoded.encoding == TextEncoding::kUtf8 ? CP_UTF8 : CP_ACP);
+    return decoded;
+}
+
+bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
+    cvn::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return false;
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF) return false;
+    bytes.assign(static_cast<size_t>(size.QuadPart), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD read = 0;
+        DWORD ask = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+        if (!::ReadFile(file.get(), bytes.data() + done, ask, &read, nullptr)) return false;
+        if (read == 0) break;
+        done += read;
+    }
+    bytes.resize(done);
+    return true;
+}
