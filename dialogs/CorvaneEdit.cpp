@@ -8,14 +8,18 @@ CorvaneEdit::~CorvaneEdit() {
 }
 
 bool CorvaneEdit::Attach(int controlId, HWND dialog, const wchar_t* characterList) {
+    cvn::CharacterSet allowed;
     if (characterList) {
-        allowed_.reset();
-        allowAboveLatin1_ = false;
-        SetCharacters(characterList, true);
+        cvn::ForEachListedCharacter(characterList, [&](unsigned char code) { allowed.set(code); });
     } else {
-        allowed_.set();
-        allowAboveLatin1_ = true;
+        allowed.set();
     }
+    return Attach(controlId, dialog, allowed, characterList == nullptr);
+}
+
+bool CorvaneEdit::Attach(int controlId, HWND dialog, const cvn::CharacterSet& allowed, bool aboveLatin1) {
+    allowed_ = allowed;
+    allowAboveLatin1_ = aboveLatin1;
     HWND edit = dialog ? ::GetDlgItem(dialog, controlId) : nullptr;
     if (edit == nullptr) return false;
     edit_ = edit;

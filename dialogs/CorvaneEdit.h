@@ -19,6 +19,9 @@ public:
     // With a character list, only what it names is allowed; without one,
     // everything. False when the dialog has no such control.
     bool Attach(int controlId, HWND dialog, const wchar_t* characterList);
+    // With the set of characters below U+0100 that are allowed, and whether
+    // those above are.
+    bool Attach(int controlId, HWND dialog, const cvn::CharacterSet& allowed, bool aboveLatin1);
     // Adds what the list names to the allowed set, or takes it out.
     void SetCharacters(const std::wstring& characterList, bool allow);
     // Ctrl+C, backspace, Ctrl+X and Ctrl+Z always pass; Ctrl+V never does.

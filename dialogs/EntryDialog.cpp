@@ -16,13 +16,9 @@
 
 namespace {
 
-struct Field {
-    int id;
-    int limit;
-};
 // The six edits in the order of the list's columns (kEntryColumns).
-constexpr Field kFields[] = {{IDC_ENTRY_NAME, 31},  {IDC_ENTRY_FAX, 46},   {IDC_ENTRY_ORGANIZATION, 59},
-                             {IDC_ENTRY_PHONE, 46}, {IDC_ENTRY_EMAIL, 59}, {IDC_ENTRY_MAILBOX, 3}};
+constexpr int kFieldIds[] = {IDC_ENTRY_NAME,  IDC_ENTRY_FAX,   IDC_ENTRY_ORGANIZATION,
+                             IDC_ENTRY_PHONE, IDC_ENTRY_EMAIL, IDC_ENTRY_MAILBOX};
 }  // namespace
 
 CPhonebookEntryDlg::CPhonebookEntryDlg(CPhonebook* model, Mode mode, bool offerProfileCopy)
@@ -90,18 +86,14 @@ void CPhonebookEntryDlg::SetTexts() {
 }
 
 void CPhonebookEntryDlg::AttachFilters() {
-    for (const Field& f : kFields) ::SendDlgItemMessageW(hwnd_, f.id, EM_LIMITTEXT, f.limit, 0);
-    const std::wstring faxSet = app::Text(txt::FaxCharacters);
-    nameFilter_.Attach(IDC_ENTRY_NAME, hwnd_, nullptr);
-    nameFilter_.SetCharacters(L"|[]", false);
-    faxFilter_.Attach(IDC_ENTRY_FAX, hwnd_, faxSet.c_str());
-    organizationFilter_.Attach(IDC_ENTRY_ORGANIZATION, hwnd_, nullptr);
-    organizationFilter_.SetCharacters(L"|", false);
-    phoneFilter_.Attach(IDC_ENTRY_PHONE, hwnd_, faxSet.c_str());
-    phoneFilter_.SetCharacters(L"|", false);
-    emailFilter_.Attach(IDC_ENTRY_EMAIL, hwnd_, nullptr);
-    emailFilter_.SetCharacters(L"|", false);
-    mailboxFilter_.Attach(IDC_ENTRY_MAILBOX, hwnd_, app::Text(txt::MailboxCharacters).c_str());
+    // The same rules as the import's: what a field cannot hold is not typed.
+    CorvaneEdit* filters[6] = {&nameFilter_,  &faxFilter_,   &organizationFilter_,
+                               &phoneFilter_, &emailFilter_, &mailboxFilter_};
+    for (int column = 0; column < 6; ++column) {
+        const FieldRule& rule = model_->entryRules()[column];
+        ::SendDlgItemMessageW(hwnd_, kFieldIds[column], EM_LIMITTEXT, rule.room(), 0);
+        filters[column]->Attach(kFieldIds[column], hwnd_, rule.set(), rule.aboveLatin1());
+    }
 }
 
 void CPhonebookEntryDlg::OnInitDialog() {
@@ -118,7 +110,7 @@ void CPhonebookEntryDlg::OnInitDialog() {
     ::SetDlgItemTextW(hwnd_, IDC_ENTRY_HELP, app::Text(txt::Help).c_str());
 
     if (viewOnly_) {
-        for (const Field& f : kFields) ::SendDlgItemMessageW(hwnd_, f.id, EM_SETREADONLY, TRUE, 0);
+        for (int id : kFieldIds) ::SendDlgItemMessageW(hwnd_, id, EM_SETREADONLY, TRUE, 0);
     } else {
         AttachFilters();
     }
@@ -241,7 +233,7 @@ bool CPhonebookEntryDlg::Validate() {
 }
 
 void CPhonebookEntryDlg::ReadFields() {
-    for (int column = 0; column < 6; ++column) typed_.*kEntryColumns[column] = FieldText(kFields[column].id);
+    for (int column = 0; column < 6; ++column) typed_.*kEntryColumns[column] = FieldText(kFieldIds[column]);
 }
 
 bool CPhonebookEntryDlg::HasChanges(int row) {
@@ -316,6 +308,6 @@ void CPhonebookEntryDlg::Step(int direction) {
 void CPhonebookEntryDlg::FillFromItem(int row) {
     EntryFields fields = model_->RowFields(row);
     for (int column = 0; column < 6; ++column) {
-        ::SetDlgItemTextW(hwnd_, kFields[column].id, (fields.*kEntryColumns[column]).c_str());
+        ::SetDlgItemTextW(hwnd_, kFieldIds[column], (fields.*kEntryColumns[column]).c_str());
     }
 }

@@ -8,6 +8,7 @@
 
 #include "controls/ListViewUIControl.h"
 #include "model/EntryFields.h"
+#include "model/EntryRules.h"
 #include "store/PhonebookDB.h"
 
 class CPhonebook {
@@ -37,6 +38,8 @@ public:
     void setSearchText(const std::wstring& text) { searchText_ = text; }
     const std::wstring& faxCharacters() const { return faxCharacters_; }
     const std::wstring& mailboxCharacters() const { return mailboxCharacters_; }
+    // What each field may hold, for the entry dialog and the import.
+    const EntryRules& entryRules() const { return rules_; }
     ItemList& itemCache() { return cache_; }
 
     // --- rows of the current list
@@ -92,6 +95,7 @@ private:
     std::wstring searchText_;
     std::wstring faxCharacters_;
     std::wstring mailboxCharacters_;
+    EntryRules rules_;
     bool sortDirections_[12] = {};
     ItemList cache_;
 };

@@ -8,14 +8,15 @@
 #include "shell/util/CorvaneString.h"
 #include "shell/util/ScopedHandles.h"
 
-CPhonebook::CPhonebook(HWND owner) {
+CPhonebook::CPhonebook(HWND owner)
+    : faxCharacters_(app::Text(txt::FaxCharacters)),
+      mailboxCharacters_(app::Text(txt::MailboxCharacters)),
+      rules_(faxCharacters_, mailboxCharacters_) {
     store_.setOwnerWindow(owner);
     store_.setUseWide(true);
     store_.setCurrentFormat(true);
     store_.setEntryLimit(0);
     store_.IsLibraryPresent();
-    faxCharacters_ = app::Text(txt::FaxCharacters);
-    mailboxCharacters_ = app::Text(txt::MailboxCharacters);
 }
 
 CPhonebook::~CPhonebook() {
