@@ -1,4 +1,5 @@
 // Writing the entries the main list shows to a delimited text file.
+#include "exchange/DelimitedFormat.h"
 #include "exchange/ImportExportDlg.h"
 #include "exchange/Utf8.h"
 #include "model/Phonebook.h"
@@ -32,8 +33,13 @@ void CImportExportDlg::SetWriteHookForTests(bool (*hook)(HANDLE, const std::stri
 }
 
 std::wstring CImportExportDlg::QuoteField(const std::wstring& value) const {
-    if (fieldDelimiter.empty() || value.find(fieldDelimiter) == std::wstring::npos) return value;
-    return L"\"" + value + L"\"";
+    // With one text for both delimiters quotes cannot protect it: such files
+    // are written as before.
+    if (fieldDelimiter == recordDelimiter) {
+        if (fieldDelimiter.empty() || value.find(fieldDelimiter) == std::wstring::npos) return value;
+        return L"\"" + value + L"\"";
+    }
+    return QuoteDelimitedField(value, fieldDelimiter, recordDelimiter);
 }
 
 bool CImportExportDlg::ExportFile(const std::wstring& givenPath) {

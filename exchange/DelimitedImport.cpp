@@ -1,149 +1,62 @@
-// Reading entries from a delimited text file, one record at a time.
+// Reading entries from a delimited text file or a vCard file.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "exchange/DelimitedFormat.h"
+#include "exchange/HeaderRow.h"
 #include "exchange/ImportExportDlg.h"
-#include "exchange/Utf8.h"
+#include "exchange/TextDecoding.h"
+#include "exchange/VCard.h"
 #include "model/Phonebook.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
+#include "shell/util/ModuleFolder.h"
+#include "shell/util/ResourceLoader.h"
 #include "shell/util/ScopedHandles.h"
 #include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"
 
 namespace {
 
-enum class Encoding { kAnsi, kUtf8, kUtf16Le, kUtf16Be };
+constexpr int kImportKinds[] = {CImportExportDlg::kName,     CImportExportDlg::kNamePart1,
+                                CImportExportDlg::kNamePart2, CImportExportDlg::kOrganization,
+                                CImportExportDlg::kFax,       CImportExportDlg::kPhone,
+                                CImportExportDlg::kEmail,     CImportExportDlg::kMailbox};
+constexpr UINT kKindTexts[] = {txt::FieldName,         txt::FieldNamePart1, txt::FieldNamePart2,
+                               txt::FieldOrganization, txt::FieldFax,       txt::FieldPhone,
+                               txt::FieldEmail,        txt::FieldMailbox};
+constexpr EntryField kKindFields[] = {&EntryFields::name,  nullptr,           nullptr,
+                                      &EntryFields::organization, &EntryFields::fax, &EntryFields::phone,
+                                      &EntryFields::email, &EntryFields::mailbox};
 
-// What the first bytes of the file say about its encoding, and how many of
-// them are a byte-order mark. Without a mark, zero bytes where text should be
-// mean UTF-16 (of mostly Latin text): the file is read as such rather than as
-// garbage. Otherwise the user's choice holds.
-Encoding DetectEncoding(const std::vector<char>& head, Encoding chosen, size_t* bomLength) {
-    auto byte = [&](size_t i) { return i < head.size() ? static_cast<unsigned char>(head[i]) : 0x100u; };
-    *bomLength = 0;
-    if (byte(0) == 0xFF && byte(1) == 0xFE) {
-        *bomLength = 2;
-        return Encoding::kUtf16Le;
+// The field list's texts in every language installed: a heading row may use
+// the dialog's own names in either.
+std::vector<OwnColumnName> OwnColumnNames() {
+    std::vector<OwnColumnName> names;
+    const std::wstring folder = cvn::GetModuleFolder(app::Instance());
+    for (const wchar_t* language : {L"en-US", L"he-IL"}) {
+        cvn::ResourceLoader texts;
+        if (!texts.LoadDll(cvn::BuildTextLibraryPath(folder, language))) continue;
+        for (int kind = 0; kind < CImportExportDlg::kKindCount; ++kind) {
+            int part = kind == CImportExportDlg::kNamePart1 ? 1 : kind == CImportExportDlg::kNamePart2 ? 2 : 0;
+            names.push_back({texts.LoadStringW(kKindTexts[kind]), kKindFields[kind], part});
+        }
     }
-    if (byte(0) == 0xFE && byte(1) == 0xFF) {
-        *bomLength = 2;
-        return Encoding::kUtf16Be;
-    }
-    if (byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
-        *bomLength = 3;
-        return chosen;
-    }
-    size_t evenZeros = 0, oddZeros = 0, pairs = head.size() / 2;
-    for (size_t i = 0; i + 1 < head.size(); i += 2) {
-        if (head[i] == 0) ++evenZeros;
-        if (head[i + 1] == 0) ++oddZeros;
-    }
-    if (pairs >= 2 && oddZeros * 2 > pairs && evenZeros * 8 < pairs) return Encoding::kUtf16Le;
-    if (pairs >= 2 && evenZeros * 2 > pairs && oddZeros * 8 < pairs) return Encoding::kUtf16Be;
-    return chosen;
-}
-
-// Text of the code page or UTF-16 bytes (UTF-8 is read record by record).
-std::wstring Decode(const char* bytes, size_t length, Encoding encoding) {
-    if (encoding == Encoding::kAnsi) return cvn::FromMultiByte(std::string_view(bytes, length), CP_ACP);
-    std::wstring text;
-    for (size_t i = 0; i + 1 < length; i += 2) {
-        unsigned a = static_cast<unsigned char>(bytes[i]);
-        unsigned b = static_cast<unsigned char>(bytes[i + 1]);
-        wchar_t c = static_cast<wchar_t>(encoding == Encoding::kUtf16Le ? (a | (b << 8)) : ((a << 8) | b));
-        if (c == 0) break;
-        text.push_back(c);
-    }
-    return text;
-}
-
-// Bytes of `text` in the file's encoding (the code page's or UTF-16).
-size_t EncodedLength(const std::wstring& text, Encoding encoding) {
-    return encoding == Encoding::kAnsi ? cvn::ToMultiByte(text, CP_ACP).size() : text.size() * 2;
-}
-
-// Where the first record of `text` ends: at the record delimiter, or, when
-// the two delimiters are the same, at its n-th occurrence.
-template <typename Char>
-size_t RecordEnd(std::basic_string_view<Char> text, std::basic_string_view<Char> recordDelimiter,
-                 std::basic_string_view<Char> fieldDelimiter, int fields) {
-    constexpr size_t kNone = std::basic_string_view<Char>::npos;
-    if (recordDelimiter.empty()) return kNone;
-    if (recordDelimiter != fieldDelimiter) return text.find(recordDelimiter);
-    size_t at = kNone;
-    size_t from = 0;
-    for (int i = 0; i < fields; ++i) {
-        at = text.find(recordDelimiter, from);
-        if (at == kNone) return at;
-        from = at + recordDelimiter.size();
-    }
-    return at;
-}
-
-// `bytes` without a last UTF-8 character that the end of the chunk cut short.
-std::string_view WithoutCutCharacter(std::string_view bytes) {
-    for (size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-        const unsigned char c = static_cast<unsigned char>(bytes[bytes.size() - back]);
-        if ((c & 0xC0) == 0x80) continue;  // a continuation byte: its lead is further back
-        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        return length > back ? bytes.substr(0, bytes.size() - back) : bytes;
-    }
-    return bytes;
-}
-
-// The first record of a chunk: its text, whether its bytes could be read as
-// text, and the bytes it takes with its delimiter (npos: it is the last one).
-struct FirstRecord {
-    std::wstring text;
-    bool readable = true;
-    size_t bytes = std::wstring::npos;
-};
-
-// UTF-8 is cut into records as bytes and each record is decoded on its own.
-// Bytes that are not UTF-8 make only their record unreadable; decoded as
-// replacement characters they were stored as text, and since those take
-// other byte counts than the bytes they replace, the next record was read
-// from its middle.
-FirstRecord FirstUtf8Record(std::string_view bytes, bool chunkIsCut, const std::wstring& recordDelimiter,
-                            const std::wstring& fieldDelimiter, int fields) {
-    const std::string recordEnd = cvn::ToMultiByte(recordDelimiter, CP_UTF8);
-    const std::string fieldEnd = cvn::ToMultiByte(fieldDelimiter, CP_UTF8);
-    FirstRecord first;
-    const size_t end = RecordEnd<char>(bytes, recordEnd, fieldEnd, fields);
-    std::string raw(end != std::string_view::npos ? bytes.substr(0, end)
-                    : chunkIsCut                   ? WithoutCutCharacter(bytes)
-                                                   : bytes);
-    const cvn::ByteBuffer text = Utf8ToWide(raw.c_str());
-    first.readable = !text.empty();
-    if (first.readable) first.text = text.getAsStringValue();
-    if (end != std::string_view::npos) first.bytes = end + recordEnd.size();
-    return first;
-}
-
-FirstRecord FirstDecodedRecord(const char* bytes, size_t length, Encoding encoding,
-                               const std::wstring& recordDelimiter, const std::wstring& fieldDelimiter, int fields) {
-    const std::wstring text = Decode(bytes, length, encoding);
-    const size_t end = RecordEnd<wchar_t>(text, recordDelimiter, fieldDelimiter, fields);
-    FirstRecord first;
-    first.text = end == std::wstring::npos ? text : text.substr(0, end);
-    if (end != std::wstring::npos) {
-        first.bytes = EncodedLength(first.text, encoding) + EncodedLength(recordDelimiter, encoding);
-    }
-    return first;
+    return names;
 }
 
 }  // namespace
 
 bool CImportExportDlg::ImportFile(const std::wstring& path) {
     recordsRead = recordsImported = recordsInvalid = recordsDuplicate = recordsOverLimit = 0;
+    recordsShortened = recordsCleaned = recordsWithoutFax = 0;
+    readAsAnsi = false;
     refused_ = false;
     model_->store().TakeFileRefusal();
-    cvn::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) {
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes)) {
         ui::Beep(MB_ICONEXCLAMATION);
         ui::ShowMessageBox(hwnd_, app::Text(txt::FileCannotBeUsed), app::Text(txt::ImportTitle),
                            MB_ICONEXCLAMATION | app::MessageBoxReading());
@@ -153,58 +66,25 @@ bool CImportExportDlg::ImportFile(const std::wstring& path) {
     {
         cvn::WaitCursor wait;
         if (main) main->SetRedraw(false);
-
-        int fields = 0;
-        int count = static_cast<int>(::SendMessageW(list_, LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) fields += checkList_.GetItemCheck(i) == 1 ? 1 : 0;
-        LARGE_INTEGER size{};
-        ::GetFileSizeEx(file.get(), &size);
-
-        // The encoding: the user's choice, unless the file says otherwise.
-        std::vector<char> head(64);
-        DWORD got = 0;
-        ::ReadFile(file.get(), head.data(), static_cast<DWORD>(head.size()), &got, nullptr);
-        head.resize(got);
-        size_t bom = 0;
-        Encoding encoding = DetectEncoding(head, Utf8() ? Encoding::kUtf8 : Encoding::kAnsi, &bom);
-        bool wide = encoding == Encoding::kUtf16Le || encoding == Encoding::kUtf16Be;
-
-        // One chunk holds 120 units per field; UTF-16 units take two bytes.
-        const size_t chunk = static_cast<size_t>(120) * static_cast<size_t>(fields) * (wide ? 2 : 1);
-        std::vector<char> buffer(chunk + 3, '\0');
-        LONGLONG position = static_cast<LONGLONG>(bom);
-        bool goOn = true;
+        // The encoding is chosen once, from the whole file.
+        const DecodedText text = DecodeText(bytes, Utf8());
+        bytes.clear();
+        readAsAnsi = text.notUtf8;
         // One wait for the disk at the end instead of one an entry.
         PhonebookDB::ChangesInOneGo inOneGo(model_->store());
-        while (position < size.QuadPart && goOn && chunk > 0) {
-            LARGE_INTEGER at{};
-            at.QuadPart = position;
-            ::SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN);
-            DWORD read = 0;
-            ::ReadFile(file.get(), buffer.data(), static_cast<DWORD>(chunk), &read, nullptr);
-            size_t length = wide ? read : strnlen(buffer.data(), read);
-            const bool cut = length == read && position + static_cast<LONGLONG>(read) < size.QuadPart;
-            const FirstRecord record =
-                encoding == Encoding::kUtf8
-                    ? FirstUtf8Record(std::string_view(buffer.data(), length), cut, recordDelimiter, fieldDelimiter,
-                                      fields)
-                    : FirstDecodedRecord(buffer.data(), length, encoding, recordDelimiter, fieldDelimiter, fields);
-            if (record.readable) {
-                goOn = ImportRecord(record.text);
-            } else {
-                // Not text: read and refused like a record without usable data.
-                ++recordsRead;
-                ++recordsInvalid;
+        if (LooksLikeVCard(text.text)) {
+            for (const EntryFields& contact : ReadVCards(text.text)) {
+                if (contact.fax.empty()) {
+                    ++recordsRead;
+                    ++recordsWithoutFax;
+                    continue;
+                }
+                if (!ImportEntry(contact)) break;
             }
-            if (record.bytes == std::wstring::npos || read == 0) {
-                position = size.QuadPart;
-            } else {
-                position += static_cast<LONGLONG>(record.bytes);
-            }
-            std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(chunk), '\0');
+        } else {
+            ImportDelimited(text.text);
         }
     }
-    file.reset();
     if (main) {
         main->SetRedraw(true);
         ::UpdateWindow(main->GetHandle());
@@ -220,11 +100,134 @@ bool CImportExportDlg::ImportFile(const std::wstring& path) {
     return true;
 }
 
+std::vector<int> CImportExportDlg::TickedKinds() const {
+    std::vector<int> kinds;
+    int count = static_cast<int>(::SendMessageW(list_, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        if (checkList_.GetItemCheck(i) == 1) kinds.push_back(KindOfItem(i, kImportKinds, kKindCount));
+    }
+    return kinds;
+}
+
+std::optional<HeaderColumns> CImportExportDlg::FileHeading(const std::wstring& text) const {
+    DelimitedReader reader(text, fieldDelimiter, recordDelimiter, static_cast<int>(TickedKinds().size()));
+    std::vector<DelimitedField> first;
+    if (!reader.Next(first)) return std::nullopt;
+    return HeaderColumns::Recognise(first, OwnColumnNames());
+}
+
+void CImportExportDlg::ImportDelimited(const std::wstring& text) {
+    const std::vector<int> kinds = TickedKinds();
+    DelimitedReader reader(text, fieldDelimiter, recordDelimiter, static_cast<int>(kinds.size()));
+    std::vector<DelimitedField> fields;
+    std::optional<HeaderColumns> heading;
+    bool first = true;
+    while (reader.Next(fields)) {
+        if (first) {
+            first = false;
+            // A first line that names its columns: every record is read by them.
+            heading = HeaderColumns::Recognise(fields, OwnColumnNames());
+            if (heading) continue;
+        }
+        if (heading) {
+            if (!ImportEntry(heading->Read(fields))) return;
+            continue;
+        }
+        EntryFields entry;
+        if (!FieldsInListOrder(fields, kinds, entry)) {
+            ++recordsRead;
+            ++recordsInvalid;
+            continue;
+        }
+        if (!ImportEntry(entry)) return;
+    }
+}
+
+bool CImportExportDlg::FieldsInListOrder(const std::vector<DelimitedField>& fields, const std::vector<int>& kinds,
+                                         EntryFields& entry) const {
+    std::wstring values[kKindCount];
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        // A field with no delimiter after it is the record's last: a record
+        // that has neither a name nor a fax number before it is not valid.
+        if (i + 1 >= fields.size() && values[kName].empty() && values[kNamePart1].empty() &&
+            values[kNamePart2].empty() && values[kFax].empty()) {
+            return false;
+        }
+        const DelimitedField* field = i < fields.size() ? &fields[i] : nullptr;
+        std::wstring value = !field ? std::wstring() : field->quoted ? field->text : cvn::Trim(field->text);
+        if (kinds[i] == kFax) value = cvn::RemoveChar(value, L'-');
+        if (kinds[i] >= 0) values[kinds[i]] = value;
+    }
+    if (values[kName].empty()) values[kName] = values[kNamePart1] + L" " + values[kNamePart2];
+    entry.name = values[kName];
+    entry.fax = values[kFax];
+    entry.organization = values[kOrganization];
+    entry.phone = values[kPhone];
+    entry.email = values[kEmail];
+    entry.mailbox = values[kMailbox];
+    return true;
+}
+
+bool CImportExportDlg::ImportEntry(EntryFields entry) {
+    ++recordsRead;
+    // A full list takes no more; the rest of the file is counted, not lost silently.
+    if (model_->GetItemCount() >= static_cast<int>(entryLimit_)) {
+        ++recordsOverLimit;
+        return true;
+    }
+    // The entry dialog's rules: a fax number or mailbox with characters it
+    // would not take is refused; characters other fields cannot hold are
+    // taken out; values longer than their field are shortened.
+    const EntryRules& rules = model_->entryRules();
+    if (entry.fax.empty() || !rules.Of(&EntryFields::fax).AllowsAll(entry.fax) ||
+        !rules.Of(&EntryFields::mailbox).AllowsAll(entry.mailbox)) {
+        ++recordsInvalid;
+        return true;
+    }
+    bool cleaned = false, shortened = false;
+    for (int column = 0; column < 6; ++column) {
+        const FieldRule& rule = rules[column];
+        std::wstring& value = entry.*rule.field();
+        std::wstring kept = rule.Cleaned(value);
+        cleaned = cleaned || kept.size() != value.size();
+        if (kept.size() > rule.room()) {
+            kept.resize(rule.room());
+            shortened = true;
+        }
+        value = std::move(kept);
+    }
+    int32_t result = model_->CreateEntry(entry, false, false);
+    if (result == 0) {
+        ++recordsImported;
+        if (cleaned) ++recordsCleaned;
+        if (shortened) ++recordsShortened;
+    } else if (result == 18) {
+        ++recordsDuplicate;
+    } else if (result == 16) {
+        ++recordsOverLimit;
+    } else if (result == 1) {
+        ++recordsInvalid;  // no name
+    } else {
+        // The file refused the change (a full disk, a lost drive): the
+        // import ends here and says why; what was added before stays.
+        refused_ = true;
+        return false;
+    }
+    return true;
+}
+
 void CImportExportDlg::SummaryIfIncomplete() {
-    if (recordsImported == recordsRead) return;
+    // Every record of the file is accounted for; a summary also comes when
+    // all came in but some were changed on the way, or the file was not UTF-8.
+    const bool changed = recordsShortened != 0 || recordsCleaned != 0 || readAsAnsi;
+    if (recordsImported == recordsRead && !changed) return;
     const unsigned notImported = recordsRead - recordsImported;
     std::vector<std::wstring> parts;
-    parts.push_back(cvn::FormatText(app::Text(txt::ImportNotImported), {notImported, recordsRead}));
+    if (notImported == 0) {
+        parts.push_back(cvn::FormatText(app::Text(txt::ImportAllImported), {recordsRead}));
+    } else {
+        parts.push_back(cvn::FormatText(app::Text(txt::ImportNotImported), {notImported, recordsRead}));
+    }
     if (recordsInvalid != 0) {
         UINT text = recordsDuplicate != 0 ? txt::ImportInvalidAndDuplicates : txt::ImportInvalid;
         parts.push_back(cvn::FormatText(app::Text(text), {recordsInvalid, notImported}));
@@ -232,89 +235,20 @@ void CImportExportDlg::SummaryIfIncomplete() {
     if (recordsDuplicate != 0) {
         parts.push_back(cvn::FormatText(app::Text(txt::ImportDuplicates), {recordsDuplicate, notImported}));
     }
+    if (recordsWithoutFax != 0) {
+        parts.push_back(cvn::FormatText(app::Text(txt::ImportWithoutFax), {recordsWithoutFax, notImported}));
+    }
     if (recordsOverLimit == 1) {
         parts.push_back(cvn::FormatText(app::Text(txt::PhonebookFull), {entryLimit_}));
     } else if (recordsOverLimit > 1) {
         parts.push_back(cvn::FormatText(app::Text(txt::ImportOverLimit), {recordsOverLimit, entryLimit_}));
     }
+    if (recordsShortened != 0) {
+        parts.push_back(cvn::FormatText(app::Text(txt::ImportShortened), {recordsShortened}));
+    }
+    if (recordsCleaned != 0) parts.push_back(cvn::FormatText(app::Text(txt::ImportCleaned), {recordsCleaned}));
+    if (readAsAnsi) parts.push_back(app::Text(txt::ImportReadAsAnsi));
     std::wstring summary;
     for (size_t i = 0; i < parts.size(); ++i) summary += (i ? L"\n\n" : L"") + parts[i];
     ShowResult(txt::ImportTitle, summary, txt::ResultButton);
-}
-
-bool CImportExportDlg::ImportRecord(std::wstring record) {
-    if (model_->GetItemCount() == static_cast<int>(entryLimit_)) return false;
-    std::wstring values[kKindCount];
-    static const int kImportKinds[] = {kName, kNamePart1, kNamePart2, kOrganization, kFax, kPhone, kEmail, kMailbox};
-    int count = static_cast<int>(::SendMessageW(list_, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        if (checkList_.GetItemCheck(i) != 1) continue;
-        std::wstring value;
-        bool found;
-        if (record.size() >= 2 && record.compare(0, 2, L"\"\"") == 0 &&
-            (record.size() == 2 || record.compare(2, fieldDelimiter.size(), fieldDelimiter) == 0)) {
-            // An empty value in quotes, as spreadsheets write it; without this
-            // rule both quotes went and the next field's text became the value.
-            found = true;
-            record.erase(0, std::min(record.size(), 2 + fieldDelimiter.size()));
-        } else if (!record.empty() && record.front() == L'"') {
-            record.erase(0, record.find_first_not_of(L'"'));
-            size_t close = record.find(L'"');
-            found = close != std::wstring::npos;
-            if (found) {
-                value = record.substr(0, close);
-                record.erase(0, std::min(record.size(), close + 1 + fieldDelimiter.size()));
-            }
-        } else {
-            size_t at = fieldDelimiter.empty() ? std::wstring::npos : record.find(fieldDelimiter);
-            found = at != std::wstring::npos;
-            if (found) {
-                value = record.substr(0, at);
-                record.erase(0, at + fieldDelimiter.size());
-            }
-        }
-        if (!found) {
-            if (values[kName].empty() && values[kNamePart1].empty() && values[kNamePart2].empty() &&
-                values[kFax].empty()) {
-                ++recordsInvalid;
-                ++recordsRead;
-                return false;
-            }
-            value = record;
-            record.clear();
-        }
-        value = cvn::Trim(value);
-        int kind = KindOfItem(i, kImportKinds, kKindCount);
-        if (kind == kFax) value = cvn::RemoveChar(value, L'-');
-        if (kind >= 0) values[kind] = value;
-    }
-    if (values[kName].empty()) values[kName] = values[kNamePart1] + L" " + values[kNamePart2];
-
-    const std::wstring& fax = values[kFax];
-    bool invalid = fax.empty() || fax.find_first_not_of(model_->faxCharacters()) != std::wstring::npos ||
-                   values[kMailbox].find_first_not_of(model_->mailboxCharacters()) != std::wstring::npos;
-    if (invalid) {
-        ++recordsInvalid;
-    } else {
-        EntryFields fields;
-        fields.name = values[kName];
-        fields.fax = fax;
-        fields.organization = values[kOrganization];
-        fields.phone = values[kPhone];
-        fields.email = values[kEmail];
-        fields.mailbox = values[kMailbox];
-        int32_t result = model_->CreateEntry(fields, false, false);
-        if (result == 0) ++recordsImported;
-        else if (result == 18) ++recordsDuplicate;
-        else if (result == 16) ++recordsOverLimit;
-        else if (result != 1) {
-            // The file refused the change (a full disk, a lost drive): the
-            // import ends here and says why; what was added before stays.
-            ++recordsRead;
-            refused_ = true;
-            return false;
-        }
-    }
-    ++recordsRead;
-    return true;
 }

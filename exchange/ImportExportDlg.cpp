@@ -239,24 +239,10 @@ void CImportExportDlg::OnCommand(WORD id, WORD code) {
             if (::SendDlgItemMessageW(hwnd_, IDC_IE_FIELD_DELIMITER, CB_GETCURSEL, 0, 0) != 2) ::ShowWindow(fieldOther, SW_HIDE);
             break;
         case IDC_IE_RECORD_OTHER:
-            if (code != EN_KILLFOCUS) break;
-            if (std::wstring text = cvn::GetWindowTextString(recordOther); !text.empty()) {
-                recordDelimiter = text;
-            } else {
-                ::SendDlgItemMessageW(hwnd_, IDC_IE_RECORD_DELIMITER, CB_SETCURSEL, 0, 0);
-                ::ShowWindow(recordOther, SW_HIDE);
-                recordDelimiter = L"\r";
-            }
+            if (code == EN_KILLFOCUS) TakeTypedRecordDelimiter();
             break;
         case IDC_IE_FIELD_OTHER:
-            if (code != EN_KILLFOCUS) break;
-            if (std::wstring text = cvn::GetWindowTextString(fieldOther); !text.empty()) {
-                fieldDelimiter = text;
-            } else {
-                ::SendDlgItemMessageW(hwnd_, IDC_IE_FIELD_DELIMITER, CB_SETCURSEL, 0, 0);
-                ::ShowWindow(fieldOther, SW_HIDE);
-                fieldDelimiter = L",";
-            }
+            if (code == EN_KILLFOCUS) TakeTypedFieldDelimiter();
             break;
         case IDC_IE_FIELDS:
             if (code == LBN_SELCHANGE) UpdateMoveButtons();
@@ -281,7 +267,48 @@ void CImportExportDlg::OnCommand(WORD id, WORD code) {
     }
 }
 
+void CImportExportDlg::TakeTypedRecordDelimiter() {
+    if (::SendDlgItemMessageW(hwnd_, IDC_IE_RECORD_DELIMITER, CB_GETCURSEL, 0, 0) != 3) return;
+    HWND recordOther = ::GetDlgItem(hwnd_, IDC_IE_RECORD_OTHER);
+    if (std::wstring text = cvn::GetWindowTextString(recordOther); !text.empty()) {
+        recordDelimiter = text;
+    } else {
+        ::SendDlgItemMessageW(hwnd_, IDC_IE_RECORD_DELIMITER, CB_SETCURSEL, 0, 0);
+        ::ShowWindow(recordOther, SW_HIDE);
+        recordDelimiter = L"\r";
+    }
+}
+
+void CImportExportDlg::TakeTypedFieldDelimiter() {
+    if (::SendDlgItemMessageW(hwnd_, IDC_IE_FIELD_DELIMITER, CB_GETCURSEL, 0, 0) != 2) return;
+    HWND fieldOther = ::GetDlgItem(hwnd_, IDC_IE_FIELD_OTHER);
+    if (std::wstring text = cvn::GetWindowTextString(fieldOther); !text.empty()) {
+        fieldDelimiter = text;
+    } else {
+        ::SendDlgItemMessageW(hwnd_, IDC_IE_FIELD_DELIMITER, CB_SETCURSEL, 0, 0);
+        ::ShowWindow(fieldOther, SW_HIDE);
+        fieldDelimiter = L",";
+    }
+}
+
+bool CImportExportDlg::TakeTypedDelimiters() {
+    // OK by Enter leaves the focus in a typed box: what it shows is used.
+    TakeTypedRecordDelimiter();
+    TakeTypedFieldDelimiter();
+    // Quotes protect values from the delimiters; a delimiter that holds one
+    // could not be told from them.
+    for (auto [text, box] : {std::pair{&recordDelimiter, IDC_IE_RECORD_OTHER}, {&fieldDelimiter, IDC_IE_FIELD_OTHER}}) {
+        if (text->find(L'"') == std::wstring::npos) continue;
+        ShowResult(mode_ == kExport ? txt::ExportTitle : txt::ImportTitle, app::Text(txt::DelimiterHoldsQuote),
+                   txt::ResultButton);
+        ::SetFocus(::GetDlgItem(hwnd_, box));
+        return false;
+    }
+    return true;
+}
+
 void CImportExportDlg::OnOK() {
+    if (!TakeTypedDelimiters()) return;
     std::wstring path = cvn::GetWindowTextString(::GetDlgItem(hwnd_, IDC_IE_FILE));
     if (path.empty()) {
         ShowResult(mode_ == kExport ? txt::ExportTitle : txt::ImportTitle, app::Text(txt::MissingFileName),

@@ -3,12 +3,17 @@
 // names the file, the record and field delimiters, the fields and their
 // order, and the encoding.
 #include <windows.h>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "controls/BitmapButton.h"
 #include "controls/CheckList.h"
 #include "controls/DialogBase.h"
 #include "controls/TransparentPicture.h"
+#include "exchange/DelimitedFormat.h"
+#include "exchange/HeaderRow.h"
+#include "model/EntryFields.h"
 
 class CPhonebook;
 
@@ -32,8 +37,8 @@ public:
     // The runs, with the dialog's settings. Each returns whether the dialog may close.
     bool ExportFile(const std::wstring& path);
     bool ImportFile(const std::wstring& path);
-    bool ImportRecord(std::wstring record);
-    // The value as written: in double quotes when it holds the field delimiter.
+    // The value as written: in double quotes, its own quotes doubled, when
+    // it holds a delimiter or a quote or starts or ends with white space.
     std::wstring QuoteField(const std::wstring& value) const;
     // Tests stand in for the disk: the hook writes (or refuses) each record.
     static void SetWriteHookForTests(bool (*hook)(HANDLE file, const std::string& bytes));
@@ -43,6 +48,8 @@ public:
     std::wstring fieldDelimiter = L",";
     bool utf8Choice = true;
     unsigned recordsRead = 0, recordsImported = 0, recordsInvalid = 0, recordsDuplicate = 0, recordsOverLimit = 0;
+    unsigned recordsShortened = 0, recordsCleaned = 0, recordsWithoutFax = 0;
+    bool readAsAnsi = false;  // UTF-8 was chosen but the file is not UTF-8
 
 protected:
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -52,6 +59,9 @@ private:
     void FillFieldList();
     void OnCommand(WORD id, WORD code);
     void OnOK();
+    void TakeTypedRecordDelimiter();
+    void TakeTypedFieldDelimiter();
+    bool TakeTypedDelimiters();
     void UpdateMoveButtons();
     void MoveSelected(int step);
     void Browse();
@@ -62,6 +72,15 @@ private:
     std::wstring ItemText(int index) const;
     bool Utf8() const { return utf8Offered_ && utf8Choice; }
     void SummaryIfIncomplete();
+    // import (DelimitedImport.cpp)
+    std::vector<int> TickedKinds() const;
+    std::optional<HeaderColumns> FileHeading(const std::wstring& text) const;
+    void ImportDelimited(const std::wstring& text);
+    bool FieldsInListOrder(const std::vector<DelimitedField>& fields, const std::vector<int>& kinds,
+                           EntryFields& entry) const;
+    // Adds one entry by the entry rules and counts it; false when the file
+    // refused the change and the import must end.
+    bool ImportEntry(EntryFields entry);
 
     HWND list_ = nullptr;
     CheckList checkList_;

@@ -197,8 +197,9 @@ TEST_F(DelimitedText, ExportFollowsTheFormat) {
     // Every field, the default delimiters: UTF-8 without a mark, groups left out.
     Run(IDM_EXPORT, folder.File(L"all"), defaults);
     std::string all = Read(folder.File(L"all.csv"));
-    EXPECT_EQ(all.substr(0, 4), "Anna");  // no byte-order mark; the list's order
-    EXPECT_NE(all.find("Anna \"Nan\" Berg,030 2,,,,\r\n"), std::string::npos);
+    EXPECT_EQ(all.substr(0, 5), "\"Anna");  // no byte-order mark; the list's order
+    // A value with quotes is quoted, its own quotes doubled.
+    EXPECT_NE(all.find("\"Anna \"\"Nan\"\" Berg\",030 2,,,,\r\n"), std::string::npos);
     EXPECT_NE(all.find("J\xc3\xbcrgen Wei\xc3\x9f,+49 30 1,\"M\xc3\xbcller, S\xc3\xb6hne & Co\",0711 1,jw@example.test,007\r\n"),
               std::string::npos);
     EXPECT_EQ(all.find("Sales"), std::string::npos);
@@ -221,7 +222,7 @@ TEST_F(DelimitedText, ExportFollowsTheFormat) {
     ::SetWindowTextW(Item(IDC_MAIN_SEARCH), L"anna");
     Pump();
     Run(IDM_EXPORT, folder.File(L"anna.csv"), defaults);
-    EXPECT_EQ(Read(folder.File(L"anna.csv")), "Anna \"Nan\" Berg,030 2,,,,\r\n");
+    EXPECT_EQ(Read(folder.File(L"anna.csv")), "\"Anna \"\"Nan\"\" Berg\",030 2,,,,\r\n");
     ::SetWindowTextW(Item(IDC_MAIN_SEARCH), L"zzz");
     Pump();
     Run(IDM_EXPORT, folder.File(L"empty.csv"), defaults);
@@ -339,52 +340,56 @@ TEST_F(DelimitedText, ImportReportsWhatItRefusedInOneSummary) {
                                 cvn::FormatText(app::Text(txt::ImportInvalidAndDuplicates), {1u, 2u}) + L"\n\n" +
                                 cvn::FormatText(app::Text(txt::ImportDuplicates), {1u, 2u}));
 
-    // An empty line ends the import there.
-    ImportBytes("A,01\r\n\r\nB,02\r\n", nameAndFax, L"gap.cpb2", true);
-    EXPECT_EQ(Names(), std::vector<std::wstring>{L"A"});
-    ASSERT_EQ(summaries.size(), 2u);
-    EXPECT_EQ(summaries[1], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 2u}) + L"\n\n" +
-                                cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}));
+    // Empty lines are skipped and the import goes on.
+    const size_t before = summaries.size();
+    ImportBytes("A,01\r\n\r\n   \r\nB,02\r\n", nameAndFax, L"gap.cpb2");
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"A", L"B"}));
+    EXPECT_EQ(summaries.size(), before);
 
-    // A record longer than its chunk is the last one read, and refused.
+    // A record of any length is read whole, and so is the rest of the file;
+    // a value longer than its field is shortened, and the summary says so.
     std::string longName(300, 'x');
-    ImportBytes("A,01\r\n" + longName + ",02\r\nC,03\r\n", nameAndFax, L"long.cpb2", true);
-    EXPECT_EQ(Names(), std::vector<std::wstring>{L"A"});
-    ASSERT_EQ(summaries.size(), 3u);
-    EXPECT_EQ(summaries[2], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 2u}) + L"\n\n" +
-                                cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}));
+    ImportBytes("A,01\r\n" + longName + ",02," + std::string(5000, 'y') + "\r\nC,03\r\n", nameAndFax,
+                L"long.cpb2", true);
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"A", L"C", std::wstring(31, L'x')}));
+    ASSERT_EQ(summaries.size(), 2u);
+    EXPECT_EQ(summaries[1], cvn::FormatText(app::Text(txt::ImportAllImported), {3u}) + L"\n\n" +
+                                cvn::FormatText(app::Text(txt::ImportShortened), {1u}));
 }
 
-TEST_F(DelimitedText, Utf8IsReadRecordByRecordAndBytesThatAreNotUtf8AreRefused) {
+TEST_F(DelimitedText, AFileThatIsNotUtf8IsReadInTheCodePageAndTheSummarySaysSo) {
     ASSERT_NE(Start(L""), nullptr);
     Options nameAndFax;
     for (int i : {4, 5, 6, 7}) nameAndFax.checks.push_back({i, false});
-    // A record with a byte that is no UTF-8 is refused alone, and the next
-    // one is read from its start.
-    ImportBytes("Bad\x80Name,01\r\nJ\xc3\xbcrgen,02\r\n", nameAndFax, L"bytes.cpb2", true);
+    // What a spreadsheet's plain CSV save writes (Windows-1252), with the
+    // UTF-8 box on: every record whole, nothing garbled, and a summary.
+    ImportBytes("M\xfcller Hans,01\r\nAnna Adams,02\r\nBert Brown,03\r\n", nameAndFax, L"ansi.cpb2", true);
     ASSERT_EQ(summaries.size(), 1u);
-    EXPECT_EQ(summaries[0], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 2u}) + L"\n\n" +
-                                cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}));
+    EXPECT_EQ(summaries[0], cvn::FormatText(app::Text(txt::ImportAllImported), {3u}) + L"\n\n" +
+                                app::Text(txt::ImportReadAsAnsi));
     Window()->model()->CloseBook();
-    EXPECT_EQ(ts::BookContents(folder.File(L"bytes.cpb2")),
-              std::vector<std::string>{"entry\tJ\xc3\xbcrgen\t02\t\t\t\t\t\t|"});
+    EXPECT_EQ(ts::BookContents(folder.File(L"ansi.cpb2")),
+              (std::vector<std::string>{"entry\tAnna Adams\t02\t\t\t\t\t\t|",
+                                        "entry\tBert Brown\t03\t\t\t\t\t\t|",
+                                        "entry\tM\xc3\xbcller Hans\t01\t\t\t\t\t\t|"}));
 
-    // A record longer than its chunk (3 fields: 360 bytes) is the last one
-    // read, also when the chunk ends inside a character. (The refused first
-    // record makes a summary that counts what was read.)
+    // UTF-8 with long values: the value is shortened to its field, the
+    // record after it read from its start.
     Options threeFields;
     for (int i : {5, 6, 7}) threeFields.checks.push_back({i, false});
     std::string umlauts;
     for (int i = 0; i < 200; ++i) umlauts += "\xc3\xbc";
     ImportBytes("Refused,0x1,\r\nAnna,030 1," + umlauts + "\r\nBert,030 2,x\r\n", threeFields, L"cut.cpb2", true);
     ASSERT_EQ(summaries.size(), 2u);
-    EXPECT_EQ(summaries[1], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 2u}) + L"\n\n" +
-                                cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}));
+    EXPECT_EQ(summaries[1], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 3u}) + L"\n\n" +
+                                cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}) + L"\n\n" +
+                                cvn::FormatText(app::Text(txt::ImportShortened), {1u}));
     Window()->model()->CloseBook();
     std::string organization;  // as the field holds it: 59 characters
     for (int i = 0; i < 59; ++i) organization += "\xc3\xbc";
     EXPECT_EQ(ts::BookContents(folder.File(L"cut.cpb2")),
-              std::vector<std::string>{"entry\tAnna\t030 1\t" + organization + "\t\t\t\t\t|"});
+              (std::vector<std::string>{"entry\tAnna\t030 1\t" + organization + "\t\t\t\t\t|",
+                                        "entry\tBert\t030 2\tx\t\t\t\t\t|"}));
 }
 
 TEST_F(DelimitedText, AFullBookCountsTheRestAsOverTheLimit) {
@@ -428,17 +433,18 @@ TEST_F(DelimitedText, Utf16FilesAreRecognisedWhateverTheChoice) {
     EXPECT_TRUE(summaries.empty());
 }
 
-TEST_F(DelimitedText, ASpreadsheetExportImportsWhatItCanAndSaysTheRest) {
+TEST_F(DelimitedText, ASpreadsheetWithAHeadingLineIsReadByItsColumnNames) {
     ASSERT_NE(Start(L""), nullptr);
     Options o;  // every import field: name, parts off, fax, organization, phone, e-mail, mailbox
-    ImportBytes("\xef\xbb\xbf\"Name\",\"Fax\",\"Company\",\"Phone\",\"E-mail\",\"Box\"\r\n"
-                "\"Berg, Anna\",\"030 1\",\"Acme\",\"0711\",\"anna@acme.test\",\"\"\r\n"
-                "\"Weiss\",\"030 2\",\"\",\"\",\"\",\"\"\r\n",
-                o, L"sheet.cpb2", true);
-    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Berg, Anna", L"Weiss"}));
-    ASSERT_EQ(summaries.size(), 1u);  // the header row is refused and reported
-    EXPECT_EQ(summaries[0], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 3u}) + L"\n\n" +
-                                cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}));
+    // The heading names the columns in another order than the field list:
+    // the names decide, and the heading itself is no entry.
+    ImportBytes("\xef\xbb\xbf\"Company\",\"Name\",\"Fax\",\"Phone\",\"E-mail\",\"Notes\"\r\n"
+                "\"Acme\",\"Berg, Anna\",\"030 1\",\"0711\",\"anna@acme.test\",\"call first\"\r\n"
+                "\"\",\"Weiss\",\"030 2\",\"\",\"\",\"\"\r\n",
+                o, L"sheet.cpb2");
+    EXPECT_EQ(Entries(), (std::vector<std::wstring>{L"Berg, Anna|030 1|Acme|0711|anna@acme.test|",
+                                                    L"Weiss|030 2||||"}));
+    EXPECT_TRUE(summaries.empty());
 }
 
 TEST_F(DelimitedText, TheDialogChecksItsChoicesBeforeRunning) {

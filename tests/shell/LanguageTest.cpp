@@ -88,7 +88,8 @@ TEST(TextLibraries, FormatTextsTakeTheirArgumentsInOrder) {
         {txt::ImportDuplicates, "uu"},   {txt::ImportOverLimit, "uu"},   {txt::ReplaceWithNewPhonebook, "s"},
         {txt::GroupNotRenamed, "s"},     {txt::GroupMembersNotSaved, "s"},  {txt::DamagedBookKept, "ss"},
         {txt::BookUnreachable, "s"},     {txt::ChangeNotWritten, "ss"},     {txt::ConversionNotWritten, "ss"},
-        {txt::BookBusy, "s"},
+        {txt::BookBusy, "s"},            {txt::ImportShortened, "u"},       {txt::ImportCleaned, "u"},
+        {txt::ImportWithoutFax, "uu"},   {txt::ImportAllImported, "u"},     {txt::ImportColumnsRead, "s"},
     };
     for (const wchar_t* language : kLanguages) {
         cvn::ResourceLoader loader;
