@@ -536,3 +536,130 @@ TEST_F(DelimitedText, AWriteThatFailsIsReportedAndLeavesNoHalfFile) {
 }
 
 }  // namespace
+
+TEST_F(DelimitedText, EveryExportReadsBackAsTheSameBook) {
+    ASSERT_NE(Start(L""), nullptr);
+    // Values with quotes, both delimiters, line breaks, white space at
+    // either end and letters of other scripts.
+    const std::vector<EntryFields> latin = {
+        {.name = L"North, \"Team\"", .fax = L"030 1", .organization = L"\"Best\" Corp", .phone = L"0711 1",
+         .email = L"a;;b@x.test", .mailbox = L"7"},
+        {.name = L"  Leading", .fax = L"+49 (30) 2", .organization = L"two\r\nlines\rand\nmore",
+         .email = L"tab\there"},
+        {.name = L"\u00C9lo\u00EFse M\u00FCller", .fax = L"030 3", .organization = L"\u00C7a #@#@ va\f",
+         .email = L"trailing "},
+    };
+    const EntryFields other = {.name = L"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", .fax = L"030 4",
+                               .organization = L"\u0401\u043B\u043A\u0430, \"\u041E\u041E\u041E\""};
+    for (bool utf8 : {true, false}) {
+        std::wstring source = FreshBook(utf8 ? L"source8.cpb2" : L"sourceA.cpb2");
+        for (const EntryFields& e : latin) ASSERT_EQ(Window()->model()->CreateEntry(e, false, true), 0);
+        // The code page cannot hold Hebrew or Cyrillic: those go with UTF-8 only.
+        if (utf8) {
+            ASSERT_EQ(Window()->model()->CreateEntry(other, false, true), 0);
+        }
+        const auto original = Entries();
+        ASSERT_EQ(original.size(), utf8 ? 4u : 3u);
+        for (int record = 0; record < 4; ++record) {
+            for (int field = 0; field < 3; ++field) {
+                Options o;
+                o.utf8 = utf8;
+                o.recordChoice = record;
+                o.recordOther = L"#@#@";
+                o.fieldChoice = field;
+                o.fieldOther = L";;";
+                const std::wstring name = std::to_wstring(utf8) + L"-" + std::to_wstring(record) + L"-" +
+                                          std::to_wstring(field);
+                SCOPED_TRACE(ts::Narrow(name));
+                ASSERT_TRUE(Window()->OpenPhonebookFile(source));
+                const std::wstring file = folder.File(L"trip" + name + L".csv");
+                Run(IDM_EXPORT, file, o);
+                FreshBook(L"back" + name + L".cpb2");
+                Run(IDM_IMPORT, file, o);
+                EXPECT_EQ(Entries(), original);
+            }
+        }
+    }
+    EXPECT_TRUE(summaries.empty());
+}
+
+TEST_F(DelimitedText, WhatTheDelimiterBoxShowsIsUsedAndAQuoteIsRefused) {
+    ASSERT_NE(Start(Book(MakeBook(L"rich.cpb2", L"cpb2", kRich))), nullptr);
+    const std::wstring file = folder.File(L"typed.csv");
+    std::vector<std::wstring> messages;
+    auto typeAndEnter = [&](const wchar_t* delimiter, bool expectRefusal) {
+        driver.Then([=, this, &messages](HWND d) {
+            ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+            Choose(d, IDC_IE_FIELD_DELIMITER, 2);
+            // Typed, and Enter pressed while the box still has the focus.
+            ::SetDlgItemTextW(d, IDC_IE_FIELD_OTHER, delimiter);
+            ::SetFocus(::GetDlgItem(d, IDC_IE_FIELD_OTHER));
+            if (expectRefusal) {
+                driver.Then([&messages](HWND box) {
+                    messages.push_back(ts::ItemText(box, IDC_RESULT_TEXT));
+                    ts::PressButton(box, IDC_RESULT_BUTTON);
+                });
+            }
+            ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+            if (expectRefusal) {
+                EXPECT_EQ(::GetFocus(), ::GetDlgItem(d, IDC_IE_FIELD_OTHER));
+                ts::PressButton(d, IDCANCEL);
+            }
+        });
+        ::PostMessageW(Main(), WM_COMMAND, IDM_EXPORT, 0);
+        Pump(300);
+    };
+    typeAndEnter(L";", false);
+    EXPECT_NE(Read(file).find("Anna \"\"Nan\"\" Berg\";030 2;;;;\r\n"), std::string::npos) << Read(file);
+    ::DeleteFileW(file.c_str());
+    typeAndEnter(L"\"", true);
+    EXPECT_EQ(messages, std::vector<std::wstring>{app::Text(txt::DelimiterHoldsQuote)});
+    EXPECT_EQ(::GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(DelimitedText, ExportsOfOtherAddressBooksImportTheirRecipients) {
+    ASSERT_NE(Start(L""), nullptr);
+    struct Case {
+        const wchar_t* file;
+        std::vector<std::wstring> entries;  // name|fax|organization|phone|e-mail|mailbox, sorted
+        std::vector<std::wstring> summary;  // empty: none
+    };
+    const Case cases[] = {
+        // Outlook: about 90 columns; a contact without a fax number is refused and counted.
+        {L"outlook.csv",
+         {L"Anna Adams|+49 30 1111|Acme, Inc.|+49 30 1110|anna@acme.test|",
+          L"Bert J. Brown|030 2222||0170 2|bert@brown.test|"},
+         {cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 3u}),
+          cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u})}},
+        // Google: typed phone pairs and several values in one field.
+        {L"google.csv",
+         {L"Dora Diaz|+34 91 4444|Diaz SL|0171 4|dora@diaz.test|", L"Emil Engel|089 5555||089 5550||"},
+         {}},
+        {L"thunderbird.csv",
+         {L"Fritz F\u00FCrst|040 6666|F\u00FCrst GmbH|040 6660|fritz@fuerst.test|"},
+         {cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 2u}),
+          cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u})}},
+        // vCard 2.1, 3.0 and 4.0; the contact without a fax number is counted.
+        {L"contacts.vcf",
+         {L"Hans M\u00FCller|+49 40 7777|M\u00FCller AG|+49 40 7770|hans@mueller.test|",
+          L"Ida Ivers|030 8889|Ivers, Ivers ; Partner|0172 8|ida@ivers.test|",
+          L"Jonas Jahn|+49-69-9999|Jahn|+49-69-9990|jonas@jahn.test|"},
+         {cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 4u}),
+          cvn::FormatText(app::Text(txt::ImportWithoutFax), {1u, 1u})}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ts::Narrow(c.file));
+        const size_t before = summaries.size();
+        FreshBook(L"from" + std::to_wstring(n++) + L".cpb2");
+        Run(IDM_IMPORT, ts::BinFolder() + L"fixtures\\exchange\\" + c.file, Options{}, !c.summary.empty());
+        EXPECT_EQ(Entries(), c.entries);
+        std::wstring expected;
+        for (size_t i = 0; i < c.summary.size(); ++i) expected += (i ? L"\n\n" : L"") + c.summary[i];
+        if (c.summary.empty()) {
+            EXPECT_EQ(summaries.size(), before);
+        } else if (summaries.size() == before + 1) {
+            EXPECT_EQ(summaries.back(), expected);
+        }
+    }
+}
