@@ -45,13 +45,13 @@ public:
     unsigned recordsRead = 0, recordsImported = 0, recordsInvalid = 0, recordsDuplicate = 0, recordsOverLimit = 0;
 
 protected:
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnInit() override;
+    void OnCommand(int id, int code) override;
+    void OnOK() override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
 private:
-    void OnInitDialog();
     void FillFieldList();
-    void OnCommand(WORD id, WORD code);
-    void OnOK();
     void UpdateMoveButtons();
     void MoveSelected(int step);
     void Browse();
