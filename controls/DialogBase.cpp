@@ -40,6 +40,10 @@ void DialogBase::Detach() {
 INT_PTR DialogBase::RunModal(HINSTANCE instance, UINT templateId, HWND owner) {
     // While the program ends no dialog opens: it counts as cancelled.
     if (ui::Ending()) return IDCANCEL;
+    return ShowModal(instance, templateId, owner);
+}
+
+INT_PTR DialogBase::ShowModal(HINSTANCE instance, UINT templateId, HWND owner) {
     modeless_ = false;
     return ::DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), owner, &DialogBase::ModalProc,
                              reinterpret_cast<LPARAM>(this));

@@ -45,6 +45,9 @@ protected:
     // `result` (FALSE unless set).
     virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result);
 
+    // RunModal whatever the program's state: for a dialog on a thread of its
+    // own, which must not read the interface thread's ending flag.
+    INT_PTR ShowModal(HINSTANCE instance, UINT templateId, HWND owner);
     // EndDialog for the modal form; DestroyWindow for the modeless one.
     void End(INT_PTR result);
     // The base draws `button` for control `controlId`'s WM_DRAWITEM; `drawn`,
