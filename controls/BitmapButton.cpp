@@ -230,13 +230,3 @@ bool BitmapButton::AttachToControl(HWND dialog, int controlId, UINT normalId, UI
     bool loaded = LoadBitmaps(normalId, disabledId);
     return AttachButton(dialog, ::GetDlgItem(dialog, controlId)) && loaded;
 }
-
-bool DrawBitmapButtonFor(const DRAWITEMSTRUCT& item, std::initializer_list<std::pair<int, BitmapButton*>> buttons) {
-    for (const auto& [id, button] : buttons) {
-        if (static_cast<int>(item.CtlID) == id) {
-            button->DrawButton(item);
-            return true;
-        }
-    }
-    return false;
-}

@@ -1,12 +1,9 @@
 #pragma once
 // A small square owner-drawn button showing one picture. It follows the
 // visual theme when themes are on and lights up while the mouse is over it.
-// The owner dialog keeps the object, attaches it at WM_INITDIALOG and calls
-// DrawButton for the button's WM_DRAWITEM.
+// The owner dialog keeps the object, attaches it at WM_INITDIALOG and hands
+// it to its dialog base (AddPictureButton), which draws it at WM_DRAWITEM.
 #include <windows.h>
-
-#include <initializer_list>
-#include <utility>
 
 #include "controls/TransparentPicture.h"
 #include "shell/util/OperatingSystem.h"
@@ -66,7 +63,3 @@ private:
     cvn::OperatingSystem system_;  // owns the theme library
     WNDPROC savedProc_ = nullptr;
 };
-
-// Draws the one of `buttons` whose control id the request names; false when
-// none does.
-bool DrawBitmapButtonFor(const DRAWITEMSTRUCT& item, std::initializer_list<std::pair<int, BitmapButton*>> buttons);

@@ -61,49 +61,50 @@ DWORD WINAPI BusyIndicator::ThreadMain(void* param) {
     if (g_startDelay) ::Sleep(g_startDelay);
     UINT id = self->message_.empty() ? app::Template(IDD_BUSY_BAR, IDD_BUSY_BAR_RTL)
                                      : app::Template(IDD_BUSY_MESSAGE, IDD_BUSY_MESSAGE_RTL);
-    INT_PTR shown = ::DialogBoxParamW(app::Instance(), MAKEINTRESOURCEW(id), nullptr, &BusyIndicator::DialogProc,
-                                      reinterpret_cast<LPARAM>(self));
+    INT_PTR shown = self->ShowModal(app::Instance(), id, nullptr);
     // A window that never came up must not keep Stop waiting for it.
     if (shown == -1) ::SetEvent(self->readyEvent_);
     return 0;
 }
 
-INT_PTR CALLBACK BusyIndicator::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, lParam);
-    auto* self = reinterpret_cast<BusyIndicator*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    return self ? self->OnMessage(hwnd, message, wParam, lParam) : FALSE;
-}
-
-void BusyIndicator::CentreOverOwner(HWND hwnd) const {
+void BusyIndicator::CentreOverOwner() const {
     RECT area{};
     ::GetWindowRect(owner_ ? owner_ : ::GetDesktopWindow(), &area);
     RECT own{};
-    ::GetWindowRect(hwnd, &own);
+    ::GetWindowRect(hwnd_, &own);
     int width = own.right - own.left;
     int height = own.bottom - own.top;
     int areaWidth = area.right - area.left;
     int areaHeight = area.bottom - area.top;
     int x = width < areaWidth ? area.left + (areaWidth - width) / 2 : area.left;
     int y = height < areaHeight ? area.top + (areaHeight - height) / 2 : area.top;
-    ::SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-INT_PTR BusyIndicator::OnMessage(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
-    HWND bar = ::GetDlgItem(hwnd, IDC_BUSY_PROGRESS);
+INT_PTR BusyIndicator::OnInit() {
+    HWND bar = ::GetDlgItem(hwnd_, IDC_BUSY_PROGRESS);
+    window_ = hwnd_;
+    CentreOverOwner();
+    ::SendMessageW(bar, PBM_SETRANGE32, 0, range_);
+    ::SendMessageW(bar, PBM_SETPOS, 0, 0);
+    if (interval_ != 0) ::SetTimer(hwnd_, kTimerId, interval_, nullptr);
+    ::SetWindowTextW(hwnd_, title_.c_str());
+    if (!message_.empty()) ::SetDlgItemTextW(hwnd_, IDC_BUSY_MESSAGE, message_.c_str());
+    ::SetEvent(readyEvent_);
+    up_ = true;
+    if (closeRequested_) ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+void BusyIndicator::OnCancel() {
+    if (interval_ != 0) ::KillTimer(hwnd_, kTimerId);
+    End(0);
+}
+
+bool BusyIndicator::OnMessage(UINT message, WPARAM, LPARAM lParam, INT_PTR& result) {
     switch (message) {
-        case WM_INITDIALOG:
-            window_ = hwnd;
-            CentreOverOwner(hwnd);
-            ::SendMessageW(bar, PBM_SETRANGE32, 0, range_);
-            ::SendMessageW(bar, PBM_SETPOS, 0, 0);
-            if (interval_ != 0) ::SetTimer(hwnd, kTimerId, interval_, nullptr);
-            ::SetWindowTextW(hwnd, title_.c_str());
-            if (!message_.empty()) ::SetDlgItemTextW(hwnd, IDC_BUSY_MESSAGE, message_.c_str());
-            ::SetEvent(readyEvent_);
-            up_ = true;
-            if (closeRequested_) ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
-            return TRUE;
         case WM_TIMER: {
+            HWND bar = ::GetDlgItem(hwnd_, IDC_BUSY_PROGRESS);
             UINT step = 1;
             if (interval_ != 0) step = ++tickCount_;
             ::SendMessageW(bar, PBM_SETSTEP, step, 0);
@@ -114,21 +115,19 @@ INT_PTR BusyIndicator::OnMessage(HWND hwnd, UINT message, WPARAM, LPARAM lParam)
                 ::SendMessageW(bar, PBM_SETPOS, 0, 0);
                 tickCount_ = 0;
             }
-            return TRUE;
+            result = TRUE;
+            return true;
         }
         case WM_SETCURSOR:
             ::SetCursor(cursor_);
-            ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, TRUE);
-            return TRUE;
+            ::SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, TRUE);
+            result = TRUE;
+            return true;
         case WM_WINDOWPOSCHANGING:
             // Once up, the indicator cannot be dragged away.
             if (up_) reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOMOVE;
-            return FALSE;
-        case WM_CLOSE:
-            if (interval_ != 0) ::KillTimer(hwnd, kTimerId);
-            ::EndDialog(hwnd, 0);
-            return TRUE;
+            return false;
         default:
-            return FALSE;
+            return false;
     }
 }

@@ -5,12 +5,14 @@
 #include <atomic>
 #include <string>
 
-class BusyIndicator {
+#include "controls/DialogBase.h"
+
+class BusyIndicator : private DialogBase {
 public:
     // `owner`: the window it is centred over (null: the desktop).
     explicit BusyIndicator(HWND owner);
     // Stops it, closes the ready event and lets the cursor go.
-    ~BusyIndicator();
+    ~BusyIndicator() override;
     BusyIndicator(const BusyIndicator&) = delete;
     BusyIndicator& operator=(const BusyIndicator&) = delete;
 
@@ -27,9 +29,11 @@ public:
 
 private:
     static DWORD WINAPI ThreadMain(void* self);
-    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    INT_PTR OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    void CentreOverOwner(HWND hwnd) const;
+    INT_PTR OnInit() override;
+    void OnCommand(int, int) override {}  // no buttons: Enter and Escape do nothing
+    void OnCancel() override;             // WM_CLOSE
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
+    void CentreOverOwner() const;
 
     // Read by the indicator's thread only after Start has set them.
     std::wstring title_;

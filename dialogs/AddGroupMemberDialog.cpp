@@ -12,7 +12,11 @@
 #include "shell/util/CorvaneString.h"
 
 CAddGroupMemberDlg::CAddGroupMemberDlg(CPhonebookGroupDlg* owner, CPhonebook* model)
-    : model_(model), owner_(owner), rightToLeft_(app::RightToLeft()) {}
+    : model_(model), owner_(owner), rightToLeft_(app::RightToLeft()) {
+    AddPictureButton(IDC_ADD_ADD, add_);
+    AddPictureButton(IDC_ADD_REMOVE, remove_);
+    AddPictureButton(IDC_ADD_HELP, help_);
+}
 
 CAddGroupMemberDlg::~CAddGroupMemberDlg() {
     entries_.reset();
@@ -25,67 +29,50 @@ INT_PTR CAddGroupMemberDlg::Run(HWND owner) {
     return result;
 }
 
-INT_PTR CAddGroupMemberDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            initialised_ = false;
-            OnInitDialog();
-            initialised_ = true;
-            return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case IDOK:
-                    OnOK();
-                    break;
-                case IDCANCEL:
-                    ::EndDialog(hwnd_, 2);
-                    break;
-                case IDC_ADD_HELP:
-                    ShowHelpTopic(L"db_add_to_group");
-                    break;
-                case IDC_ADD_ADD:
-                    AddSelected();
-                    break;
-                case IDC_ADD_REMOVE:
-                    newMembers_->DeleteSelectedItems();
-                    UpdateButtons();
-                    break;
-                case IDC_ADD_SEARCH:
-                    if (HIWORD(wParam) == EN_CHANGE && searchEnabled_) {
-                        model_->setSearchText(cvn::GetWindowTextString(::GetDlgItem(hwnd_, IDC_ADD_SEARCH)));
-                        model_->store().SetSearchText(model_->searchText());
-                        model_->Reload(false);
-                    }
-                    break;
-                default:
-                    break;
+INT_PTR CAddGroupMemberDlg::OnInit() {
+    initialised_ = false;
+    Initialise();
+    initialised_ = true;
+    return TRUE;
+}
+
+void CAddGroupMemberDlg::OnCommand(int id, int code) {
+    switch (id) {
+        case IDC_ADD_HELP:
+            ShowHelpTopic(L"db_add_to_group");
+            break;
+        case IDC_ADD_ADD:
+            AddSelected();
+            break;
+        case IDC_ADD_REMOVE:
+            newMembers_->DeleteSelectedItems();
+            UpdateButtons();
+            break;
+        case IDC_ADD_SEARCH:
+            if (code == EN_CHANGE && searchEnabled_) {
+                model_->setSearchText(cvn::GetWindowTextString(::GetDlgItem(hwnd_, IDC_ADD_SEARCH)));
+                model_->store().SetSearchText(model_->searchText());
+                model_->Reload(false);
             }
-            return TRUE;
-        case WM_NOTIFY: {
-            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (header->idFrom == IDC_ADD_NEW_MEMBERS && newMembers_) {
-                UpdateButtons();
-                newMembers_->HandleNotify(WM_NOTIFY, IDC_ADD_NEW_MEMBERS, header);
-            } else if (header->idFrom == IDC_ADD_ENTRIES && entries_) {
-                UpdateButtons();
-                entries_->HandleNotify(WM_NOTIFY, IDC_ADD_ENTRIES, header);
-            }
-            return FALSE;
-        }
-        case WM_DRAWITEM: {
-            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            DrawBitmapButtonFor(item, {{IDC_ADD_ADD, &add_}, {IDC_ADD_REMOVE, &remove_}, {IDC_ADD_HELP, &help_}});
-            return TRUE;
-        }
-        case WM_CLOSE:
-            ::EndDialog(hwnd_, 2);
-            return TRUE;
+            break;
         default:
-            return FALSE;
+            DialogBase::OnCommand(id, code);
+            break;
     }
 }
 
-void CAddGroupMemberDlg::OnInitDialog() {
+bool CAddGroupMemberDlg::OnNotify(const NMHDR& header) {
+    if (header.idFrom == IDC_ADD_NEW_MEMBERS && newMembers_) {
+        UpdateButtons();
+        newMembers_->HandleNotify(WM_NOTIFY, IDC_ADD_NEW_MEMBERS, &header);
+    } else if (header.idFrom == IDC_ADD_ENTRIES && entries_) {
+        UpdateButtons();
+        entries_->HandleNotify(WM_NOTIFY, IDC_ADD_ENTRIES, &header);
+    }
+    return false;
+}
+
+void CAddGroupMemberDlg::Initialise() {
     HWND search = ::GetDlgItem(hwnd_, IDC_ADD_SEARCH);
     searchEnabled_ = false;
     ::SetWindowTextW(search, app::Text(txt::AddMembersSearchStart).c_str());
@@ -169,5 +156,5 @@ void CAddGroupMemberDlg::OnOK() {
         owner_->memberList()->DeleteAllItems();
         model_->CopyListItems(*newMembers_, *owner_->memberList());
     }
-    ::EndDialog(hwnd_, 1);
+    End(IDOK);
 }

@@ -27,14 +27,16 @@ public:
     INT_PTR Run(HWND owner);
 
 protected:
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnInit() override;
+    void OnCommand(int id, int code) override;
+    bool OnNotify(const NMHDR& header) override;
+    void OnOK() override;
 
 private:
-    void OnInitDialog();
+    void Initialise();
     void UpdateButtons();
     void AddSelected();
     void ShowEntry(ListViewUIControl& list);
-    void OnOK();
 
     CPhonebook* model_;
     std::unique_ptr<ListViewUIControl> entries_;

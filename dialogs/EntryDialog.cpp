@@ -30,6 +30,9 @@ CPhonebookEntryDlg::CPhonebookEntryDlg(CPhonebook* model, Mode mode, bool offerP
     previous_.LoadBitmaps(IDB_PREVIOUS_ENTRY, 0);
     next_.LoadBitmaps(IDB_NEXT_ENTRY, 0);
     help_.LoadBitmaps(IDB_HELP, 0);
+    AddPictureButton(IDC_ENTRY_PREVIOUS, previous_);
+    AddPictureButton(IDC_ENTRY_NEXT, next_);
+    AddPictureButton(IDC_ENTRY_HELP, help_);
 }
 
 CPhonebookEntryDlg::~CPhonebookEntryDlg() = default;
@@ -46,28 +49,6 @@ std::wstring CPhonebookEntryDlg::FieldText(int id, size_t limit) const {
 
 bool CPhonebookEntryDlg::IsMissing(const std::wstring& text) const {
     return cvn::IsBlank(text) || cvn::EqualsNoCase(text, placeholder_);
-}
-
-INT_PTR CPhonebookEntryDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            OnInitDialog();
-            return TRUE;
-        case WM_COMMAND:
-            OnCommand(LOWORD(wParam), HIWORD(wParam));
-            return TRUE;
-        case WM_DRAWITEM: {
-            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            DrawBitmapButtonFor(item,
-                                {{IDC_ENTRY_PREVIOUS, &previous_}, {IDC_ENTRY_NEXT, &next_}, {IDC_ENTRY_HELP, &help_}});
-            return TRUE;
-        }
-        case WM_CLOSE:
-            ::EndDialog(hwnd_, 2);
-            return TRUE;
-        default:
-            return FALSE;
-    }
 }
 
 void CPhonebookEntryDlg::SetTexts() {
@@ -96,7 +77,7 @@ void CPhonebookEntryDlg::AttachFilters() {
     }
 }
 
-void CPhonebookEntryDlg::OnInitDialog() {
+INT_PTR CPhonebookEntryDlg::OnInit() {
     placeholder_ = app::Text(txt::Placeholder);
     SetTexts();
 
@@ -131,16 +112,11 @@ void CPhonebookEntryDlg::OnInitDialog() {
     AddButtonTooltip(::GetDlgItem(hwnd_, IDC_ENTRY_NEXT), app::Text(txt::NextEntry));
     AddButtonTooltip(::GetDlgItem(hwnd_, IDC_ENTRY_PREVIOUS), app::Text(txt::PreviousEntry));
     UpdateOkButton(false);
+    return TRUE;
 }
 
-void CPhonebookEntryDlg::OnCommand(WORD id, WORD code) {
+void CPhonebookEntryDlg::OnCommand(int id, int code) {
     switch (id) {
-        case IDOK:
-            OnOK();
-            break;
-        case IDCANCEL:
-            ::EndDialog(hwnd_, 2);
-            break;
         case IDC_ENTRY_HELP:
             ShowHelpTopic(newEntry_ ? L"db_new_book_entry" : L"db_book_entry");
             break;
@@ -159,6 +135,7 @@ void CPhonebookEntryDlg::OnCommand(WORD id, WORD code) {
             ShowNextEntry();
             break;
         default:
+            DialogBase::OnCommand(id, code);
             break;
     }
 }
@@ -259,16 +236,16 @@ void CPhonebookEntryDlg::OnOK() {
         AddToProfilePhonebook();
     }
     if (viewOnly_) {
-        ::EndDialog(hwnd_, 1);
+        End(IDOK);
         return;
     }
     // Nothing changed: nothing is written, nothing is asked.
     if (!newEntry_ && !HasChanges(model_->GetSelectedIndex())) {
-        ::EndDialog(hwnd_, 1);
+        End(IDOK);
         return;
     }
     if (Save()) {
-        ::EndDialog(hwnd_, 1);
+        End(IDOK);
     } else {
         ::SetFocus(::GetDlgItem(hwnd_, IDC_ENTRY_NAME));
     }

@@ -27,13 +27,13 @@ public:
     INT_PTR Run(HWND owner);
 
 protected:
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnInit() override;
+    void OnCommand(int id, int code) override;
+    void OnOK() override;
 
 private:
-    void OnInitDialog();
     void SetTexts();
     void AttachFilters();
-    void OnCommand(WORD id, WORD code);
     void UpdateOkButton(bool restorePlaceholders);
     void NormalizeMailbox();
     // What a lost focus does to the fields the user changed, for OK and the
@@ -43,7 +43,6 @@ private:
     bool Validate();
     bool HasChanges(int row);
     bool Save();
-    void OnOK();
     void AddToProfilePhonebook();
     void ShowPreviousEntry() { Step(-1); }
     void ShowNextEntry() { Step(+1); }

@@ -18,7 +18,9 @@ public:
     INT_PTR Run(HWND owner);
 
 protected:
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnInit() override;
+    // Its one button is IDCANCEL; it, Escape and the close box end it with 2.
+    void OnOK() override {}
 
 private:
     EntryMessageParams params_;

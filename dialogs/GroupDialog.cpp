@@ -18,7 +18,11 @@
 #include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"
 
-CPhonebookGroupDlg::CPhonebookGroupDlg(uint16_t groupId) : groupId_(groupId), rightToLeft_(app::RightToLeft()) {}
+CPhonebookGroupDlg::CPhonebookGroupDlg(uint16_t groupId) : groupId_(groupId), rightToLeft_(app::RightToLeft()) {
+    AddPictureButton(IDC_GROUP_ADD, add_);
+    AddPictureButton(IDC_GROUP_REMOVE, remove_);
+    AddPictureButton(IDC_GROUP_HELP, help_);
+}
 
 CPhonebookGroupDlg::~CPhonebookGroupDlg() {
     // The model gets its lists back and no longer refers to this dialog's.
@@ -50,58 +54,36 @@ std::wstring CPhonebookGroupDlg::NameText() const {
     return cvn::GetWindowTextString(::GetDlgItem(hwnd_, IDC_GROUP_NAME));
 }
 
-INT_PTR CPhonebookGroupDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            OnInitDialog();
-            return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case IDOK:
-                    OnOK();
-                    break;
-                case IDCANCEL:
-                    OnCancel();
-                    break;
-                case IDC_GROUP_HELP:
-                    ShowHelpTopic(newGroup_ ? L"db_new_book_group" : L"db_book_group");
-                    break;
-                case IDC_GROUP_REMOVE:
-                    memberList_->DeleteSelectedItems();
-                    UpdateButtons();
-                    break;
-                case IDC_GROUP_ADD:
-                    AddMembers();
-                    break;
-                case IDC_GROUP_NAME:
-                    if (HIWORD(wParam) == EN_CHANGE) UpdateOkButton();
-                    break;
-                default:
-                    break;
-            }
-            return TRUE;
-        case WM_NOTIFY: {
-            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (header->idFrom == IDC_GROUP_MEMBERS && memberList_) {
-                memberList_->HandleNotify(WM_NOTIFY, IDC_GROUP_MEMBERS, header);
-                UpdateButtons();
-            }
-            return FALSE;
-        }
-        case WM_DRAWITEM: {
-            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            DrawBitmapButtonFor(item, {{IDC_GROUP_ADD, &add_}, {IDC_GROUP_REMOVE, &remove_}, {IDC_GROUP_HELP, &help_}});
-            return TRUE;
-        }
-        case WM_CLOSE:
-            OnCancel();
-            return TRUE;
+void CPhonebookGroupDlg::OnCommand(int id, int code) {
+    switch (id) {
+        case IDC_GROUP_HELP:
+            ShowHelpTopic(newGroup_ ? L"db_new_book_group" : L"db_book_group");
+            break;
+        case IDC_GROUP_REMOVE:
+            memberList_->DeleteSelectedItems();
+            UpdateButtons();
+            break;
+        case IDC_GROUP_ADD:
+            AddMembers();
+            break;
+        case IDC_GROUP_NAME:
+            if (code == EN_CHANGE) UpdateOkButton();
+            break;
         default:
-            return FALSE;
+            DialogBase::OnCommand(id, code);
+            break;
     }
 }
 
-void CPhonebookGroupDlg::OnInitDialog() {
+bool CPhonebookGroupDlg::OnNotify(const NMHDR& header) {
+    if (header.idFrom == IDC_GROUP_MEMBERS && memberList_) {
+        memberList_->HandleNotify(WM_NOTIFY, IDC_GROUP_MEMBERS, &header);
+        UpdateButtons();
+    }
+    return false;
+}
+
+INT_PTR CPhonebookGroupDlg::OnInit() {
     placeholder_ = app::Text(txt::Placeholder);
     ::SetWindowTextW(hwnd_, app::Text(newGroup_ ? txt::NewGroup : txt::GroupProperties).c_str());
     ::SetDlgItemTextW(hwnd_, IDC_GROUP_NAME_LABEL, app::Text(txt::GroupNameLabel).c_str());
@@ -134,6 +116,7 @@ void CPhonebookGroupDlg::OnInitDialog() {
     model_->setPrimaryListCurrent(false);
     AddButtonTooltip(::GetDlgItem(hwnd_, IDC_GROUP_REMOVE), app::Text(txt::Remove));
     AddButtonTooltip(::GetDlgItem(hwnd_, IDC_GROUP_ADD), app::Text(txt::AddMembers));
+    return TRUE;
 }
 
 void CPhonebookGroupDlg::FillMembers() {
@@ -213,10 +196,6 @@ void CPhonebookGroupDlg::AddMembers() {
     UpdateButtons();
 }
 
-void CPhonebookGroupDlg::OnCancel() {
-    ::EndDialog(hwnd_, 2);
-}
-
 void CPhonebookGroupDlg::OnOK() {
     nameFilter_.CleanUserText();  // Enter ends the editing as Tab does
     std::wstring name = NameText();
@@ -248,7 +227,7 @@ void CPhonebookGroupDlg::OnOK() {
         }
         storedName_ = store.CurrentRecord()->Name();
     }
-    if (SaveMemberChanges()) ::EndDialog(hwnd_, 1);
+    if (SaveMemberChanges()) End(IDOK);
 }
 
 bool CPhonebookGroupDlg::SaveMemberChanges() {

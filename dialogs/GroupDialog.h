@@ -24,8 +24,6 @@ public:
     ~CPhonebookGroupDlg() override;
 
     void Update(int subjectId) override;
-    virtual void OnOK();
-    virtual void OnCancel();
 
     // Prepares the dialog on the model; false when the selected row is not a
     // group that can be read (the dialog is then not shown).
@@ -37,10 +35,12 @@ public:
     uint16_t groupId() const { return groupId_; }
 
 protected:
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnInit() override;
+    void OnCommand(int id, int code) override;
+    bool OnNotify(const NMHDR& header) override;
+    void OnOK() override;
 
 private:
-    void OnInitDialog();
     void FillMembers();
     void UpdateOkButton();
     void UpdateButtons();

@@ -9,6 +9,7 @@
 CConvertPhonebookDlg::CConvertPhonebookDlg(CPhonebook* model, HWND mainWindow)
     : model_(model), mainWindow_(mainWindow) {
     picture_.LoadPicture(app::Instance(), IDB_CONVERT);
+    AddPictureButton(IDC_CONVERT_HELP, help_);
 }
 
 INT_PTR CConvertPhonebookDlg::Run() {
@@ -16,55 +17,51 @@ INT_PTR CConvertPhonebookDlg::Run() {
 }
 
 void CConvertPhonebookDlg::Yes() {
-    ::EndDialog(hwnd_, IDYES);
+    End(IDYES);
 }
 
 void CConvertPhonebookDlg::No() {
-    ::EndDialog(hwnd_, IDNO);
+    End(IDNO);
 }
 
-INT_PTR CConvertPhonebookDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            ::SetWindowTextW(hwnd_, app::Text(txt::ConvertTitle).c_str());
-            ::SetDlgItemTextW(hwnd_, IDC_CONVERT_MESSAGE, app::Text(txt::ConvertMessage).c_str());
-            ::SetDlgItemTextW(hwnd_, IDC_CONVERT_EXPLANATION, app::Text(txt::ConvertExplanation).c_str());
-            ::SetDlgItemTextW(hwnd_, IDYES, app::Text(txt::ConvertYes).c_str());
-            ::SetDlgItemTextW(hwnd_, IDNO, app::Text(txt::ConvertNo).c_str());
-            help_.LoadBitmaps(IDB_HELP, 0);
-            help_.SetButtonSize(21, 22);
-            help_.SetPictureBox(14, 13);
-            help_.AttachButton(hwnd_, ::GetDlgItem(hwnd_, IDC_CONVERT_HELP));
-            ::SetDlgItemTextW(hwnd_, IDC_CONVERT_HELP, app::Text(txt::Help).c_str());
-            return TRUE;
-        case WM_PAINT: {
-            // The background first, then the picture over it: painted before
-            // the background, it would be erased at once.
-            PAINTSTRUCT paint;
-            ::BeginPaint(hwnd_, &paint);
-            ::EndPaint(hwnd_, &paint);
-            picture_.PaintPicture(hwnd_, IDC_CONVERT_PICTURE_ANCHOR);
-            return TRUE;
-        }
-        case WM_DRAWITEM:
-            if (wParam == IDC_CONVERT_HELP) help_.DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case IDYES:
-                    Yes();
-                    break;
-                case IDNO:
-                    No();
-                    break;
-                case IDC_CONVERT_HELP:
-                    ShowHelpTopic(L"db_convert_book");
-                    break;
-                default:
-                    break;
-            }
-            return TRUE;
+INT_PTR CConvertPhonebookDlg::OnInit() {
+    ::SetWindowTextW(hwnd_, app::Text(txt::ConvertTitle).c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_CONVERT_MESSAGE, app::Text(txt::ConvertMessage).c_str());
+    ::SetDlgItemTextW(hwnd_, IDC_CONVERT_EXPLANATION, app::Text(txt::ConvertExplanation).c_str());
+    ::SetDlgItemTextW(hwnd_, IDYES, app::Text(txt::ConvertYes).c_str());
+    ::SetDlgItemTextW(hwnd_, IDNO, app::Text(txt::ConvertNo).c_str());
+    help_.LoadBitmaps(IDB_HELP, 0);
+    help_.SetButtonSize(21, 22);
+    help_.SetPictureBox(14, 13);
+    help_.AttachButton(hwnd_, ::GetDlgItem(hwnd_, IDC_CONVERT_HELP));
+    ::SetDlgItemTextW(hwnd_, IDC_CONVERT_HELP, app::Text(txt::Help).c_str());
+    return TRUE;
+}
+
+void CConvertPhonebookDlg::OnCommand(int id, int) {
+    switch (id) {
+        case IDYES:
+            Yes();
+            break;
+        case IDNO:
+            No();
+            break;
+        case IDC_CONVERT_HELP:
+            ShowHelpTopic(L"db_convert_book");
+            break;
         default:
-            return FALSE;
+            break;
     }
+}
+
+bool CConvertPhonebookDlg::OnMessage(UINT message, WPARAM, LPARAM, INT_PTR& result) {
+    if (message != WM_PAINT) return false;
+    // The background first, then the picture over it: painted before the
+    // background, it would be erased at once.
+    PAINTSTRUCT paint;
+    ::BeginPaint(hwnd_, &paint);
+    ::EndPaint(hwnd_, &paint);
+    picture_.PaintPicture(hwnd_, IDC_CONVERT_PICTURE_ANCHOR);
+    result = TRUE;
+    return true;
 }

@@ -18,7 +18,11 @@ public:
     virtual void No();
 
 protected:
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnInit() override;
+    // Yes, No and help; Escape (IDCANCEL) does not end it.
+    void OnCommand(int id, int code) override;
+    void OnCancel() override {}  // nor does the close box
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
 private:
     CPhonebook* model_;

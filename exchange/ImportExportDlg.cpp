@@ -2,8 +2,8 @@
 #include "exchange/ImportExportDlg.h"
 
 #include "controls/ButtonTooltip.h"
+#include "controls/ResultDialog.h"
 #include "exchange/FileSelections.h"
-#include "exchange/ImportResultDialog.h"
 #include "resources/BitmapRes.h"
 #include "resources/ImportExportRes.h"
 #include "shell/services/AppState.h"
@@ -20,6 +20,10 @@ constexpr UINT kKindTextIds[CImportExportDlg::kKindCount] = {
 CImportExportDlg::CImportExportDlg() : rightToLeft_(app::RightToLeft()) {
     header_.LoadPicture(app::Instance(), IDB_HEADER);
     for (int k = 0; k < kKindCount; ++k) kindTexts_[k] = app::Text(kKindTextIds[k]);
+    AddPictureButton(IDC_IE_UP, up_);
+    AddPictureButton(IDC_IE_DOWN, down_);
+    AddPictureButton(IDC_IE_BROWSE, browse_);
+    AddPictureButton(IDC_IE_HELP, help_);
 }
 
 CImportExportDlg::~CImportExportDlg() {
@@ -57,40 +61,28 @@ int CImportExportDlg::ItemOfKind(int kind) const {
     return -1;
 }
 
-INT_PTR CImportExportDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+bool CImportExportDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
     switch (message) {
-        case WM_INITDIALOG:
-            if (mode_ == kNone) return FALSE;
-            OnInitDialog();
-            return TRUE;
-        case WM_COMMAND:
-            OnCommand(LOWORD(wParam), HIWORD(wParam));
-            return TRUE;
-        case WM_DRAWITEM: {
-            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item.CtlID == IDC_IE_FIELDS) {
-                ::SendMessageW(list_, WM_DRAWITEM, wParam, lParam);  // the check list draws its items
-                return TRUE;
-            }
-            return DrawBitmapButtonFor(item, {{IDC_IE_UP, &up_}, {IDC_IE_DOWN, &down_}, {IDC_IE_BROWSE, &browse_},
-                                              {IDC_IE_HELP, &help_}});
-        }
+        case WM_DRAWITEM:
+            if (reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->CtlID != IDC_IE_FIELDS) return false;
+            ::SendMessageW(list_, WM_DRAWITEM, wParam, lParam);  // the check list draws its items
+            result = TRUE;
+            return true;
         case WM_DELETEITEM:
             if (wParam == IDC_IE_FIELDS) checkList_.OnDeleteItem(*reinterpret_cast<const DELETEITEMSTRUCT*>(lParam));
-            return TRUE;
+            result = TRUE;
+            return true;
         case WM_PAINT:
             // The header picture has no anchor in these templates: nothing shows.
             header_.PaintPicture(hwnd_, IDC_IE_HEADER_ANCHOR);
-            return FALSE;
-        case WM_CLOSE:
-            ::EndDialog(hwnd_, IDCANCEL);
-            return TRUE;
+            return false;
         default:
-            return FALSE;
+            return false;
     }
 }
 
-void CImportExportDlg::OnInitDialog() {
+INT_PTR CImportExportDlg::OnInit() {
+    if (mode_ == kNone) return FALSE;
     list_ = ::GetDlgItem(hwnd_, IDC_IE_FIELDS);
     checkList_.Install(list_);
     AddButtonTooltip(::GetDlgItem(hwnd_, IDC_IE_BROWSE), app::Text(txt::Browse));
@@ -148,6 +140,7 @@ void CImportExportDlg::OnInitDialog() {
         ::EnableWindow(utf8, FALSE);
         ::ShowWindow(utf8, SW_HIDE);
     }
+    return TRUE;
 }
 
 void CImportExportDlg::FillFieldList() {
@@ -195,20 +188,14 @@ void CImportExportDlg::ShowResult(UINT titleId, const std::wstring& message, UIN
     title_ = app::Text(titleId);
     message_ = message;
     button_ = app::Text(buttonId);
-    CImportResultDlg result(title_, message_, button_);
+    CResultDialog result(title_, message_, button_, CResultDialog::Closing::kButtonOnly);
     result.Run(hwnd_);
 }
 
-void CImportExportDlg::OnCommand(WORD id, WORD code) {
+void CImportExportDlg::OnCommand(int id, int code) {
     HWND recordOther = ::GetDlgItem(hwnd_, IDC_IE_RECORD_OTHER);
     HWND fieldOther = ::GetDlgItem(hwnd_, IDC_IE_FIELD_OTHER);
     switch (id) {
-        case IDOK:
-            OnOK();
-            break;
-        case IDCANCEL:
-            ::EndDialog(hwnd_, IDCANCEL);
-            break;
         case IDC_IE_RECORD_DELIMITER:
             if (code != CBN_SELENDOK) break;
             switch (::SendDlgItemMessageW(hwnd_, IDC_IE_RECORD_DELIMITER, CB_GETCURSEL, 0, 0)) {
@@ -263,6 +250,7 @@ void CImportExportDlg::OnCommand(WORD id, WORD code) {
             utf8Choice = ::IsDlgButtonChecked(hwnd_, IDC_IE_UTF8) == BST_CHECKED;
             break;
         default:
+            DialogBase::OnCommand(id, code);
             break;
     }
 }
@@ -337,5 +325,5 @@ void CImportExportDlg::OnOK() {
     } else {
         if (!ExportFile(path)) return;
     }
-    ::EndDialog(hwnd_, IDOK);
+    End(IDOK);
 }

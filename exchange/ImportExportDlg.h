@@ -52,13 +52,13 @@ public:
     bool readAsAnsi = false;  // UTF-8 was chosen but the file is not UTF-8
 
 protected:
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnInit() override;
+    void OnCommand(int id, int code) override;
+    void OnOK() override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
 private:
-    void OnInitDialog();
     void FillFieldList();
-    void OnCommand(WORD id, WORD code);
-    void OnOK();
     void TakeTypedRecordDelimiter();
     void TakeTypedFieldDelimiter();
     bool TakeTypedDelimiters();

@@ -51,83 +51,72 @@ CPhoneBookDlg::CPhoneBookDlg(MainWindowInputs inputs)
       rightToLeft_(app::RightToLeft()) {
     icon_ = static_cast<HICON>(::LoadImageW(app::Instance(), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 0, 0,
                                             LR_DEFAULTSIZE | LR_SHARED));
+    for (int i = 0; i < kButtonCount; ++i) {
+        // Copying to the personal phonebook is drawn only for a read-only book.
+        if (i == kCopyPersonal) AddPictureButton(kButtons[i].control, buttons_[i], [this] { return IsReadOnly(); });
+        else AddPictureButton(kButtons[i].control, buttons_[i]);
+    }
 }
 
 CPhoneBookDlg::~CPhoneBookDlg() = default;
-
-INT_PTR CALLBACK CPhoneBookDlg::MainDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    // Before the object is attached the main dialog answers 1.
-    return Dispatch(hwnd, message, wParam, lParam, 1);
-}
-
-HWND CPhoneBookDlg::CreateModeless(HINSTANCE instance, UINT templateId, HWND owner) {
-    return ::CreateDialogParamW(instance, MAKEINTRESOURCEW(templateId), owner, &CPhoneBookDlg::MainDialogProc,
-                                reinterpret_cast<LPARAM>(this));
-}
 
 bool CPhoneBookDlg::IsReadOnly() const {
     // While nothing is open the store counts as read-only.
     return !model_ || model_->store().readOnly();
 }
 
-INT_PTR CPhoneBookDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+void CPhoneBookDlg::OnCommand(int id, int code) {
+    Busy busy(busy_);
+    RunCommand(id, code);
+    // A change the store refused because the book went away.
+    if (model_ && model_->store().lost()) LetGoOfBook();
+}
+
+bool CPhoneBookDlg::OnNotify(const NMHDR& header) {
+    if (header.idFrom == IDC_MAIN_LIST) OnListNotify(&header);
+    return false;
+}
+
+void CPhoneBookDlg::OnCancel() {
+    OnClose();
+}
+
+bool CPhoneBookDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
     switch (message) {
-        case WM_INITDIALOG:
-            OnInitDialog();
-            return TRUE;
-        case WM_NOTIFY: {
-            const auto* notification = reinterpret_cast<const NMHDR*>(lParam);
-            if (notification->idFrom == IDC_MAIN_LIST) OnListNotify(notification);
-            return FALSE;
-        }
-        case WM_COMMAND: {
-            Busy busy(busy_);
-            OnCommand(LOWORD(wParam), HIWORD(wParam));
-            // A change the store refused because the book went away.
-            if (model_ && model_->store().lost()) LetGoOfBook();
-            return FALSE;
-        }
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == IDM_ABOUT) {
                 Busy busy(busy_);
                 About();
             }
-            return FALSE;
+            return false;
         case WM_SIZE:
             OnSize();
-            return FALSE;
-        case WM_GETMINMAXINFO: {
-            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-            info->ptMinTrackSize = {kMinTrackWidth, kMinTrackHeight};
-            return FALSE;
-        }
-        case WM_DRAWITEM:
-            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return FALSE;
+            return false;
+        case WM_GETMINMAXINFO:
+            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {kMinTrackWidth, kMinTrackHeight};
+            return false;
         case WM_DROPFILES: {
             Busy busy(busy_);
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
-            return FALSE;
+            return false;
         }
-        case WM_CLOSE:
-            OnClose();
-            return FALSE;
         case WM_QUERYENDSESSION:
             // Every confirmed change is in the file already: the session may end.
             ::SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, TRUE);
-            return TRUE;
+            result = TRUE;
+            return true;
         case WM_ENDSESSION:
             OnEndSession(wParam != FALSE);
-            return FALSE;
+            return false;
         case WM_DESTROY:
             model_.reset();
-            return FALSE;
+            return false;
         default:
-            return FALSE;
+            return false;
     }
 }
 
-void CPhoneBookDlg::OnInitDialog() {
+INT_PTR CPhoneBookDlg::OnInit() {
     HWND search = ::GetDlgItem(hwnd_, IDC_MAIN_SEARCH);
     ::SendMessageW(search, EM_LIMITTEXT, 100, 0);
     // The hint shows while the box is empty; typing searches only what was typed.
@@ -179,6 +168,7 @@ void CPhoneBookDlg::OnInitDialog() {
         ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_NEW_GROUP), FALSE);
     }
     UpdateTitle();
+    return TRUE;
 }
 
 void CPhoneBookDlg::UpdateTitle() {
@@ -232,7 +222,7 @@ void CPhoneBookDlg::LetGoOfBook() {
     UpdateTitle();
 }
 
-void CPhoneBookDlg::OnCommand(WORD id, WORD code) {
+void CPhoneBookDlg::RunCommand(int id, int code) {
     switch (id) {
         case IDC_MAIN_SEARCH:
         case IDC_MAIN_PROPERTIES:
@@ -345,15 +335,6 @@ void CPhoneBookDlg::OnSize() {
     ::InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-void CPhoneBookDlg::OnDrawItem(const DRAWITEMSTRUCT& item) {
-    for (int i = 0; i < kButtonCount; ++i) {
-        if (static_cast<int>(item.CtlID) != kButtons[i].control) continue;
-        if (kButtons[i].control == IDC_MAIN_COPY_PERSONAL && !IsReadOnly()) return;
-        buttons_[i].DrawButton(item);
-        return;
-    }
-}
-
 void CPhoneBookDlg::OnDropFiles(HDROP drop) {
     if (::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
         UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
@@ -380,7 +361,7 @@ void CPhoneBookDlg::ShowFileMenu() {
     UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,
                                                      button.left, button.bottom, 0, hwnd_, nullptr));
     ::DestroyMenu(menu);
-    if (chosen != 0) OnCommand(static_cast<WORD>(chosen), 0);
+    if (chosen != 0) RunCommand(static_cast<int>(chosen), 0);
 }
 
 void CPhoneBookDlg::OnClose() {
@@ -395,6 +376,7 @@ void CPhoneBookDlg::OnClose() {
     model_.reset();
     WriteWindowSizeSetting(hwnd_);
     ::PostMessageW(::GetWindow(hwnd_, GW_OWNER), WM_CLOSE, 0, 0);
+    // Hidden, not destroyed: start-up destroys the window once its loop has ended.
     ::EndDialog(hwnd_, 1);
 }
 

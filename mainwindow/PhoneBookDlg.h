@@ -36,9 +36,6 @@ public:
     explicit CPhoneBookDlg(MainWindowInputs inputs);
     ~CPhoneBookDlg() override;
 
-    // Creates the dialog modeless, owned by `owner`.
-    HWND CreateModeless(HINSTANCE instance, UINT templateId, HWND owner);
-
     void Update(int subjectId) override;
     bool OpenPhonebookFile(const std::wstring& path);
 
@@ -49,19 +46,23 @@ public:
     ListViewUIControl* list() const { return list_.get(); }
 
 protected:
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnInit() override;
+    // Every command counts as running (see busy_); Enter and Escape do nothing.
+    void OnCommand(int id, int code) override;
+    bool OnNotify(const NMHDR& header) override;
+    // The close box, Alt+F4 or a close from outside (WM_CLOSE).
+    void OnCancel() override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
 private:
     enum Button { kProperties, kNewEntry, kNewGroup, kDelete, kFileMenu, kHelp, kCopyPersonal, kButtonCount };
 
     // window (PhoneBookDlg.cpp)
-    void OnInitDialog();
     void UpdateTitle();
     void ResetControlTexts();
-    void OnCommand(WORD id, WORD code);
+    void RunCommand(int id, int code);
     void OnListNotify(const NMHDR* notification);
     void OnSize();
-    void OnDrawItem(const DRAWITEMSTRUCT& item);
     void OnDropFiles(HDROP drop);
     void OnClose();
     void OnEndSession(bool ending);
@@ -114,8 +115,6 @@ private:
     // import and export (PhoneBookExchangeCommands.cpp)
     void Import();
     void Export();
-
-    static INT_PTR CALLBACK MainDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     // Commands running now. A close that arrives inside one (through the
     // message loop of a dialog it opened) waits until it has unwound.

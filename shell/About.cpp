@@ -47,22 +47,13 @@ INT_PTR CAboutDlg::Run(HWND owner, bool rightToLeft) {
     return RunModal(app::Instance(), rightToLeft ? IDD_ABOUT_RTL : IDD_ABOUT, owner);
 }
 
-INT_PTR CAboutDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            OnInitDialog();
-            return TRUE;
-        case WM_CTLCOLORSTATIC:
-            return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-        case WM_CLOSE:
-            OnClose();
-            return 0;
-        default:
-            return 0;
-    }
+bool CAboutDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+    if (message != WM_CTLCOLORSTATIC) return false;
+    result = OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    return true;
 }
 
-void CAboutDlg::OnInitDialog() {
+INT_PTR CAboutDlg::OnInit() {
     objects_ = std::make_unique<GdiObjects>();
     objects_->background.reset(::LoadBitmapW(app::Instance(), MAKEINTRESOURCEW(IDB_ABOUT)));
     ::SendDlgItemMessageW(hwnd_, IDC_ABOUT_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
@@ -74,6 +65,7 @@ void CAboutDlg::OnInitDialog() {
     ::SetDlgItemTextW(hwnd_, IDC_ABOUT_COPYRIGHT,
                       cvn::FormatText(app::Text(txt::Copyright), {kFirstCopyrightYear}).c_str());
     ::SetDlgItemTextW(hwnd_, IDC_ABOUT_NOTICE, app::Text(txt::LegalNotice).c_str());
+    return TRUE;
 }
 
 // The name takes the height it needs in its large font, growing or shrinking
@@ -131,7 +123,7 @@ INT_PTR CAboutDlg::OnCtlColorStatic(HDC dc, HWND control) {
     return reinterpret_cast<INT_PTR>(::GetStockObject(NULL_BRUSH));
 }
 
-void CAboutDlg::OnClose() {
+void CAboutDlg::OnCancel() {
     // The controls let go of the picture and the fonts before they are deleted.
     ::SendDlgItemMessageW(hwnd_, IDC_ABOUT_PICTURE, STM_SETIMAGE, IMAGE_BITMAP, 0);
     const WPARAM dialogFont = static_cast<WPARAM>(::SendMessageW(hwnd_, WM_GETFONT, 0, 0));
@@ -139,5 +131,5 @@ void CAboutDlg::OnClose() {
         ::SendDlgItemMessageW(hwnd_, id, WM_SETFONT, dialogFont, FALSE);
     }
     objects_.reset();
-    ::EndDialog(hwnd_, 1);
+    End(1);
 }

@@ -22,15 +22,17 @@ public:
     INT_PTR Run(HWND owner, bool rightToLeft);
 
 protected:
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnInit() override;
+    // No buttons: Enter and Escape do nothing; the close box ends it with 1.
+    void OnCommand(int, int) override {}
+    void OnCancel() override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
 private:
     struct GdiObjects;  // the picture and the three fonts
 
-    void OnInitDialog();
     void FitNameHeight();
     INT_PTR OnCtlColorStatic(HDC dc, HWND control);
-    void OnClose();
 
     std::wstring programName_;
     std::unique_ptr<GdiObjects> objects_;

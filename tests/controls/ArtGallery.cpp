@@ -57,33 +57,31 @@ constexpr int kListId = 90;
 
 class Gallery : public DialogBase {
 protected:
-    INT_PTR HandleMessage(UINT message, WPARAM, LPARAM lParam) override {
+    INT_PTR OnInit() override {
+        Build();
+        return TRUE;
+    }
+    void OnCancel() override { End(0); }
+    // Its own drawing, not the base's: the third column shows the pressed look.
+    bool OnMessage(UINT message, WPARAM, LPARAM lParam, INT_PTR& result) override {
         switch (message) {
-            case WM_INITDIALOG:
-                Build();
-                return TRUE;
             case WM_DRAWITEM: {
                 auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
                 if (item->CtlID == kListId) {
                     ::SendMessageW(item->hwndItem, WM_DRAWITEM, item->CtlID, lParam);
-                    return TRUE;
-                }
-                size_t index = item->CtlID - kFirstButtonId;
-                if (index < buttons_.size()) {
-                    // The third column shows the pressed look.
+                } else if (size_t index = item->CtlID - kFirstButtonId; index < buttons_.size()) {
                     if (index % 3 == 2) item->itemState |= ODS_SELECTED;
                     buttons_[index]->DrawButton(*item);
                 }
-                return TRUE;
+                result = TRUE;
+                return true;
             }
             case WM_PAINT:
                 Paint();
-                return TRUE;
-            case WM_CLOSE:
-                ::EndDialog(hwnd_, 0);
-                return TRUE;
+                result = TRUE;
+                return true;
             default:
-                return FALSE;
+                return false;
         }
     }
 

@@ -97,7 +97,7 @@ protected:
     void Attach(BitmapButton& button, UINT normal, UINT disabled) {
         ASSERT_TRUE(button.LoadBitmaps(normal, disabled));
         ASSERT_TRUE(button.AttachButton(host.hwnd(), host.button()));
-        host.bitmapButton = &button;
+        host.UsePictureButton(button);
     }
     ts::HostDialog host;
 };

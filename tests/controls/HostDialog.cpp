@@ -5,42 +5,30 @@
 namespace testing_support {
 
 HostDialog::HostDialog(bool rightToLeft) {
-    ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(rightToLeft ? IDD_TEST_HOST_RTL : IDD_TEST_HOST),
-                         nullptr, &DialogBase::DialogProc, reinterpret_cast<LPARAM>(this));
+    CreateModeless(::GetModuleHandleW(nullptr), rightToLeft ? IDD_TEST_HOST_RTL : IDD_TEST_HOST, nullptr);
     if (hwnd_) {
         ::ShowWindow(hwnd_, SW_SHOW);
         ::UpdateWindow(hwnd_);
     }
 }
 
-HostDialog::~HostDialog() {
-    if (hwnd_) ::DestroyWindow(hwnd_);
-}
+HostDialog::~HostDialog() = default;  // the base destroys the window
 
-INT_PTR HostDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+bool HostDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
     switch (message) {
-        case WM_INITDIALOG:
-            return TRUE;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item->CtlID == IDC_HOST_BUTTON && bitmapButton) {
-                bitmapButton->DrawButton(*item);
-                return TRUE;
-            }
-            if (item->CtlID == IDC_HOST_LIST && checkList) {
-                ::SendMessageW(item->hwndItem, WM_DRAWITEM, wParam, lParam);
-                return TRUE;
-            }
-            return FALSE;
+            if (item->CtlID != IDC_HOST_LIST || !checkList) return false;
+            ::SendMessageW(item->hwndItem, WM_DRAWITEM, wParam, lParam);
+            result = TRUE;
+            return true;
         }
         case WM_DELETEITEM:
             if (checkList) checkList->OnDeleteItem(*reinterpret_cast<const DELETEITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_COMMAND:
-            commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
-            return TRUE;
+            result = TRUE;
+            return true;
         default:
-            return FALSE;
+            return false;
     }
 }
 

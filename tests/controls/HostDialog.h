@@ -1,8 +1,9 @@
 #pragma once
-// A modeless dialog that hosts the controls under test: it hands the button's
-// and the list's WM_DRAWITEM and WM_DELETEITEM to them and records every
-// WM_COMMAND it gets.
+// A modeless dialog that hosts the controls under test: the dialog base
+// draws the picture button it is given, the list gets its WM_DRAWITEM and
+// WM_DELETEITEM, and every WM_COMMAND is recorded.
 #include <windows.h>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -20,13 +21,18 @@ public:
 
     HWND button() const { return ::GetDlgItem(hwnd_, IDC_HOST_BUTTON); }
     HWND list() const { return ::GetDlgItem(hwnd_, IDC_HOST_LIST); }
+    // The base draws the host's button with `button` from now on (when `drawn`
+    // says so, if given).
+    void UsePictureButton(BitmapButton& button, std::function<bool()> drawn = {}) {
+        AddPictureButton(IDC_HOST_BUTTON, button, std::move(drawn));
+    }
 
-    BitmapButton* bitmapButton = nullptr;
     CheckList* checkList = nullptr;
     std::vector<std::pair<int, int>> commands;  // control id, notification
 
 protected:
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnCommand(int id, int code) override { commands.emplace_back(id, code); }
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 };
 
 // Adds items with these texts to a list box.

@@ -1,6 +1,7 @@
 // GoogleTest main for every test executable: a crash fails the run with the
-// test's name, and a test that hangs is ended with a list of the windows that
-// were visible, so a forgotten dialog shows up as a finding.
+// test's name, a test that hangs is ended with a list of the windows that
+// were visible, so a forgotten dialog shows up as a finding, and whatever a
+// window procedure caught fails the test it happened in.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "shell/util/CaughtFailures.h"
 #include "tests/harness/Windows.h"
 
 namespace {
@@ -54,6 +56,15 @@ DWORD WINAPI Watchdog(void*) {
     }
 }
 
+// Any thread; GoogleTest gives the failure to the test that is running.
+void FailOnCaught(const std::wstring& description) {
+    std::string text(description.size() * 3 + 1, '\0');
+    int length = ::WideCharToMultiByte(CP_UTF8, 0, description.c_str(), static_cast<int>(description.size()),
+                                       text.data(), static_cast<int>(text.size()), nullptr, nullptr);
+    text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    ADD_FAILURE() << "caught where nothing may pass: " << text;
+}
+
 class Listener : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo& info) override {
         ::EnterCriticalSection(&g_nameLock);
@@ -75,6 +86,7 @@ int main(int argc, char** argv) {
 
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new Listener);
+    cvn::SetCaughtFailureHandler(FailOnCaught);
     ::CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
     return RUN_ALL_TESTS();
 }
