@@ -18,7 +18,8 @@
 #include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"
 
-CPhonebookGroupDlg::CPhonebookGroupDlg(uint16_t groupId) : groupId_(groupId), rightToLeft_(app::RightToLeft()) {
+CPhonebookGroupDlg::CPhonebookGroupDlg(CPhonebook& model, uint16_t groupId, bool newGroup)
+    : model_(&model), newGroup_(newGroup), groupId_(groupId), rightToLeft_(app::RightToLeft()) {
     AddPictureButton(IDC_GROUP_ADD, add_);
     AddPictureButton(IDC_GROUP_REMOVE, remove_);
     AddPictureButton(IDC_GROUP_HELP, help_);
@@ -26,23 +27,23 @@ CPhonebookGroupDlg::CPhonebookGroupDlg(uint16_t groupId) : groupId_(groupId), ri
 
 CPhonebookGroupDlg::~CPhonebookGroupDlg() {
     // The model gets its lists back and no longer refers to this dialog's.
-    lists_.reset();
-    if (model_) model_->store().FreeCurrentRecord();
+    if (lists_) {
+        lists_.reset();
+        model_->store().FreeCurrentRecord();
+    }
     memberList_.reset();
 }
 
-bool CPhonebookGroupDlg::Init(CPhonebook* model, bool newGroup) {
-    model_ = model;
-    lists_.emplace(*model);
-    newGroup_ = newGroup;
-    readOnly_ = model->store().readOnly();
-    model->store().AllocateCurrentRecord();
-    if (!newGroup) {
-        int row = model->GetSelectedIndex();
-        if (model->IsEntry(row)) return false;
-        if (!model->LoadGroupRecord(row)) return false;
+bool CPhonebookGroupDlg::Load() {
+    lists_.emplace(*model_);
+    readOnly_ = model_->store().readOnly();
+    model_->store().AllocateCurrentRecord();
+    if (!newGroup_) {
+        int row = model_->GetSelectedIndex();
+        if (model_->IsEntry(row)) return false;
+        if (!model_->LoadGroupRecord(row)) return false;
     }
-    model->setPrimaryListCurrent(model->secondaryList() == nullptr);
+    model_->setPrimaryListCurrent(model_->secondaryList() == nullptr);
     return true;
 }
 

@@ -19,15 +19,16 @@ class CPhonebook;
 
 class CPhonebookGroupDlg : public DialogBase, public Observer {
 public:
-    // `groupId`: the group's row data value; 0 for a new group.
-    explicit CPhonebookGroupDlg(uint16_t groupId);
+    // A new group (`newGroup`) or the group `groupId` of `model`'s open book.
+    CPhonebookGroupDlg(CPhonebook& model, uint16_t groupId, bool newGroup);
     ~CPhonebookGroupDlg() override;
 
     void Update(int subjectId) override;
 
-    // Prepares the dialog on the model; false when the selected row is not a
-    // group that can be read (the dialog is then not shown).
-    bool Init(CPhonebook* model, bool newGroup);
+    // Reads the group of the selected row and takes over the model's lists;
+    // false when the row is not a group that can be read (the dialog is then
+    // not shown).
+    bool Load();
     // Runs modally over `owner`; 1 after OK, 2 after Cancel.
     INT_PTR Run(HWND owner);
 
@@ -53,7 +54,7 @@ private:
     bool SaveMemberChanges();
 
     CorvaneEdit nameFilter_;
-    CPhonebook* model_ = nullptr;
+    CPhonebook* const model_;
     std::optional<ListStateScope> lists_;  // the model's lists while this dialog shows its own
     std::unique_ptr<ListViewUIControl> memberList_;
     bool newGroup_ = false;

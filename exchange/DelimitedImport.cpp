@@ -72,9 +72,10 @@ bool CImportExportDlg::ImportFile(const std::wstring& path) {
         readAsAnsi = text.notUtf8;
         // One wait for the disk at the end instead of one an entry.
         PhonebookDB::ChangesInOneGo inOneGo(model_->store());
+        damagedText_ = text.damagedUtf8;
         if (LooksLikeVCard(text.text)) {
             for (const EntryFields& contact : ReadVCards(text.text)) {
-                if (contact.fax.empty()) {
+                if (contact.fax.empty() && !Damaged(contact)) {
                     ++recordsRead;
                     ++recordsWithoutFax;
                     continue;
@@ -168,8 +169,22 @@ bool CImportExportDlg::FieldsInListOrder(const std::vector<DelimitedField>& fiel
     return true;
 }
 
+bool CImportExportDlg::Damaged(const EntryFields& entry) const {
+    if (!damagedText_) return false;
+    for (EntryField field : kEntryColumns) {
+        if ((entry.*field).find(L'\xFFFD') != std::wstring::npos) return true;
+    }
+    return false;
+}
+
 bool CImportExportDlg::ImportEntry(EntryFields entry) {
     ++recordsRead;
+    // Bytes of a UTF-8 file that could not be read: the record is refused,
+    // never stored with a character that stands for them.
+    if (Damaged(entry)) {
+        ++recordsInvalid;
+        return true;
+    }
     // A full list takes no more; the rest of the file is counted, not lost silently.
     if (model_->GetItemCount() >= static_cast<int>(entryLimit_)) {
         ++recordsOverLimit;

@@ -4,12 +4,14 @@
 #include "controls/ButtonTooltip.h"
 #include "controls/ResultDialog.h"
 #include "exchange/FileSelections.h"
+#include "exchange/TextDecoding.h"
 #include "resources/BitmapRes.h"
 #include "resources/ImportExportRes.h"
 #include "shell/services/AppState.h"
 #include "shell/services/Help.h"
 #include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
+#include "shell/util/TextFormat.h"
 
 namespace {
 constexpr UINT kKindTextIds[CImportExportDlg::kKindCount] = {
@@ -17,8 +19,10 @@ constexpr UINT kKindTextIds[CImportExportDlg::kKindCount] = {
     txt::FieldFax,  txt::FieldPhone,     txt::FieldEmail,     txt::FieldMailbox};
 }  // namespace
 
-CImportExportDlg::CImportExportDlg() : rightToLeft_(app::RightToLeft()) {
-    header_.LoadPicture(app::Instance(), IDB_HEADER);
+CImportExportDlg::CImportExportDlg(CPhonebook& model, Mode mode, unsigned entryLimit, bool utf8Offered)
+    : mode_(mode), model_(&model), entryLimit_(entryLimit), utf8Offered_(utf8Offered), rightToLeft_(app::RightToLeft()) {
+    header_.LoadPicture(app::Instance(),
+                        mode == kImport ? IDB_HEADER_IMPORT : mode == kExport ? IDB_HEADER_EXPORT : IDB_HEADER);
     for (int k = 0; k < kKindCount; ++k) kindTexts_[k] = app::Text(kKindTextIds[k]);
     AddPictureButton(IDC_IE_UP, up_);
     AddPictureButton(IDC_IE_DOWN, down_);
@@ -28,10 +32,6 @@ CImportExportDlg::CImportExportDlg() : rightToLeft_(app::RightToLeft()) {
 
 CImportExportDlg::~CImportExportDlg() {
     checkList_.Remove();
-}
-
-void CImportExportDlg::LoadHeaderPicture(UINT bitmapId) {
-    header_.LoadPicture(app::Instance(), bitmapId);
 }
 
 INT_PTR CImportExportDlg::Run(HWND owner) {
@@ -192,9 +192,41 @@ void CImportExportDlg::ShowResult(UINT titleId, const std::wstring& message, UIN
     result.Run(hwnd_);
 }
 
+void CImportExportDlg::ShowFileColumns() {
+    if (mode_ != kImport) return;
+    std::vector<std::wstring> columns;
+    const std::wstring path = cvn::GetWindowTextString(::GetDlgItem(hwnd_, IDC_IE_FILE));
+    std::string bytes;
+    // The first line is enough; a long file is not read for it.
+    if (!path.empty() && ReadFileBytes(path, bytes, 64 * 1024)) {
+        if (auto heading = FileHeading(DecodeText(bytes, Utf8()).text)) columns = heading->ColumnsRead();
+    }
+    headingShown_ = !columns.empty();
+    std::wstring names;
+    for (const std::wstring& column : columns) names += (names.empty() ? L"" : L", ") + column;
+    ::SetDlgItemTextW(hwnd_, IDC_IE_COLUMNS,
+                      headingShown_ ? cvn::FormatText(app::Text(txt::ImportColumnsRead), {names}).c_str() : L"");
+    // The columns are read by their names: the field list's order does not apply.
+    for (int id : {IDC_IE_FIELDS, IDC_IE_UP, IDC_IE_DOWN}) {
+        ::ShowWindow(::GetDlgItem(hwnd_, id), headingShown_ ? SW_HIDE : SW_SHOW);
+    }
+    ::ShowWindow(::GetDlgItem(hwnd_, IDC_IE_COLUMNS), headingShown_ ? SW_SHOW : SW_HIDE);
+}
+
 void CImportExportDlg::OnCommand(int id, int code) {
     HWND recordOther = ::GetDlgItem(hwnd_, IDC_IE_RECORD_OTHER);
     HWND fieldOther = ::GetDlgItem(hwnd_, IDC_IE_FIELD_OTHER);
+    // What the file's first line says depends on the file and the delimiters.
+    const bool fileOrDelimiter = (id == IDC_IE_FILE && code == EN_CHANGE) ||
+                                 ((id == IDC_IE_RECORD_DELIMITER || id == IDC_IE_FIELD_DELIMITER) &&
+                                  code == CBN_SELENDOK) ||
+                                 ((id == IDC_IE_RECORD_OTHER || id == IDC_IE_FIELD_OTHER) && code == EN_KILLFOCUS) ||
+                                 id == IDC_IE_UTF8;
+    OnControl(id, code, recordOther, fieldOther);
+    if (fileOrDelimiter) ShowFileColumns();
+}
+
+void CImportExportDlg::OnControl(int id, int code, HWND recordOther, HWND fieldOther) {
     switch (id) {
         case IDC_IE_RECORD_DELIMITER:
             if (code != CBN_SELENDOK) break;
@@ -295,6 +327,26 @@ bool CImportExportDlg::TakeTypedDelimiters() {
     return true;
 }
 
+bool CImportExportDlg::FieldListNamesEntries() {
+    int names[] = {ItemOfKind(kName), ItemOfKind(kNamePart1), ItemOfKind(kNamePart2)};
+    bool anyName = false;
+    for (int item : names) anyName = anyName || (item >= 0 && checkList_.GetItemCheck(item) == 1);
+    if (!anyName) {
+        ShowResult(txt::ImportTitle, app::Text(txt::ImportNeedsName), txt::ResultButton);
+        ::SendMessageW(list_, LB_SETCURSEL, names[1], 0);
+        ::SetFocus(list_);
+        return false;
+    }
+    int fax = ItemOfKind(kFax);
+    if (fax < 0 || checkList_.GetItemCheck(fax) != 1) {
+        ShowResult(txt::ImportTitle, app::Text(txt::ImportNeedsFax), txt::ResultButton);
+        ::SendMessageW(list_, LB_SETCURSEL, fax, 0);
+        ::SetFocus(list_);
+        return false;
+    }
+    return true;
+}
+
 void CImportExportDlg::OnOK() {
     if (!TakeTypedDelimiters()) return;
     std::wstring path = cvn::GetWindowTextString(::GetDlgItem(hwnd_, IDC_IE_FILE));
@@ -305,22 +357,8 @@ void CImportExportDlg::OnOK() {
         return;
     }
     if (mode_ == kImport) {
-        int names[] = {ItemOfKind(kName), ItemOfKind(kNamePart1), ItemOfKind(kNamePart2)};
-        bool anyName = false;
-        for (int item : names) anyName = anyName || (item >= 0 && checkList_.GetItemCheck(item) == 1);
-        if (!anyName) {
-            ShowResult(txt::ImportTitle, app::Text(txt::ImportNeedsName), txt::ResultButton);
-            ::SendMessageW(list_, LB_SETCURSEL, names[1], 0);
-            ::SetFocus(list_);
-            return;
-        }
-        int fax = ItemOfKind(kFax);
-        if (fax < 0 || checkList_.GetItemCheck(fax) != 1) {
-            ShowResult(txt::ImportTitle, app::Text(txt::ImportNeedsFax), txt::ResultButton);
-            ::SendMessageW(list_, LB_SETCURSEL, fax, 0);
-            ::SetFocus(list_);
-            return;
-        }
+        // A file that names its columns is read by them, not by the list.
+        if (!headingShown_ && !FieldListNamesEntries()) return;
         if (!ImportFile(path)) return;
     } else {
         if (!ExportFile(path)) return;

@@ -23,14 +23,11 @@ public:
     // The field kinds, in the order of their texts below.
     enum Kind { kName, kNamePart1, kNamePart2, kOrganization, kFax, kPhone, kEmail, kMailbox, kKindCount };
 
-    CImportExportDlg();
+    // `model`'s open book takes the import or gives the export; it holds at
+    // most `entryLimit` entries; the UTF-8 box shows when `utf8Offered`.
+    CImportExportDlg(CPhonebook& model, Mode mode, unsigned entryLimit, bool utf8Offered = true);
     ~CImportExportDlg() override;
 
-    void SetModel(CPhonebook* model) { model_ = model; }
-    void SetMode(Mode mode) { mode_ = mode; }
-    void SetEntryLimit(unsigned limit) { entryLimit_ = limit; }
-    void SetUtf8Offered(bool offered) { utf8Offered_ = offered; }
-    void LoadHeaderPicture(UINT bitmapId);
     // Runs modally over `owner`: IDOK after a run that succeeded, else IDCANCEL.
     INT_PTR Run(HWND owner);
 
@@ -59,9 +56,14 @@ protected:
 
 private:
     void FillFieldList();
+    void OnControl(int id, int code, HWND recordOther, HWND fieldOther);
+    // Shows the columns a file that names them in its first line is read by.
+    void ShowFileColumns();
     void TakeTypedRecordDelimiter();
     void TakeTypedFieldDelimiter();
     bool TakeTypedDelimiters();
+    // The field list has a name and the fax number ticked; says so when not.
+    bool FieldListNamesEntries();
     void UpdateMoveButtons();
     void MoveSelected(int step);
     void Browse();
@@ -81,16 +83,20 @@ private:
     // Adds one entry by the entry rules and counts it; false when the file
     // refused the change and the import must end.
     bool ImportEntry(EntryFields entry);
+    // A value holds a byte of a damaged UTF-8 file.
+    bool Damaged(const EntryFields& entry) const;
 
     HWND list_ = nullptr;
     CheckList checkList_;
     BitmapButton browse_, up_, down_, help_;
     std::wstring title_, message_, button_;
-    Mode mode_ = kNone;
-    CPhonebook* model_ = nullptr;
-    unsigned entryLimit_ = 1000;
-    bool utf8Offered_ = true;
-    bool refused_ = false;  // the phonebook refused a change: the import ended there
+    const Mode mode_;
+    CPhonebook* const model_;
+    const unsigned entryLimit_;
+    const bool utf8Offered_;
+    bool refused_ = false;
+    bool headingShown_ = false;  // the chosen file names its columns
+    bool damagedText_ = false;   // the file being imported is UTF-8 with damaged bytes  // the phonebook refused a change: the import ended there
     TransparentPicture header_;
     bool rightToLeft_;
     std::wstring kindTexts_[kKindCount];

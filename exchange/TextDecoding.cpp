@@ -44,37 +44,85 @@ std::string_view UpToZero(std::string_view bytes) {
 
 }  // namespace
 
-bool IsUtf8(std::string_view bytes) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `i`, or 0 when there is none.
+size_t SequenceAt(std::string_view bytes, size_t i) {
+    const unsigned c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) return 1;
+    size_t length;
+    unsigned low = 0x80, high = 0xBF;  // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0) low = 0xA0;   // no overlong forms
+        if (c == 0xED) high = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size()) return 0;
+    for (size_t k = 1; k < length; ++k) {
+        const unsigned next = static_cast<unsigned char>(bytes[i + k]);
+        if (k == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF)) return 0;
+    }
+    return length;
+}
+
+struct Utf8Scan {
+    size_t sequences = 0;  // well-formed sequences of more than one byte
+    size_t damaged = 0;    // bytes that start none
+};
+
+Utf8Scan ScanUtf8(std::string_view bytes) {
+    Utf8Scan scan;
+    for (size_t i = 0; i < bytes.size();) {
+        size_t length = SequenceAt(bytes, i);
+        if (length == 0) {
+            ++scan.damaged;
             ++i;
             continue;
         }
-        size_t length;
-        unsigned low = 0x80, high = 0xBF;  // the allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0) low = 0xA0;   // no overlong forms
-            if (c == 0xED) high = 0x9F;  // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-        } else {
-            return false;
+        if (length > 1) ++scan.sequences;
+        i += length;
+    }
+    return scan;
+}
+
+// UTF-8 to UTF-16, every byte that starts no sequence as U+FFFD.
+std::wstring DecodeUtf8(std::string_view bytes) {
+    std::wstring text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        size_t length = SequenceAt(bytes, i);
+        if (length == 0) {
+            text.push_back(L'\xFFFD');
+            ++i;
+            continue;
         }
-        if (i + length > bytes.size()) return false;
-        for (size_t k = 1; k < length; ++k) {
-            const unsigned next = static_cast<unsigned char>(bytes[i + k]);
-            if (k == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF)) return false;
+        unsigned code = static_cast<unsigned char>(bytes[i]);
+        if (length > 1) code &= 0x7Fu >> length;
+        for (size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            text.push_back(static_cast<wchar_t>(0xD800 + (code >> 10)));
+            text.push_back(static_cast<wchar_t>(0xDC00 + (code & 0x3FF)));
+        } else {
+            text.push_back(static_cast<wchar_t>(code));
         }
         i += length;
     }
-    return true;
+    return text;
+}
+
+}  // namespace
+
+bool IsUtf8(std::string_view bytes) {
+    return ScanUtf8(bytes).damaged == 0;
 }
 
 DecodedText DecodeText(std::string_view bytes, bool utf8Chosen) {
@@ -98,21 +146,28 @@ DecodedText DecodeText(std::string_view bytes, bool utf8Chosen) {
         return decoded;
     }
     bytes = UpToZero(bytes);
-    if (decoded.encoding == TextEncoding::kUtf8 && !IsUtf8(bytes)) {
-        decoded.encoding = TextEncoding::kAnsi;
-        decoded.notUtf8 = true;
+    if (decoded.encoding == TextEncoding::kUtf8) {
+        const Utf8Scan scan = ScanUtf8(bytes);
+        if (scan.damaged != 0 && scan.sequences == 0) {
+            decoded.encoding = TextEncoding::kAnsi;
+            decoded.notUtf8 = true;
+        } else {
+            decoded.damagedUtf8 = scan.damaged != 0;
+            decoded.text = DecodeUtf8(bytes);
+            return decoded;
+        }
     }
-    decoded.text = cvn::FromMultiByte(bytes, decoded.encoding == TextEncoding::kUtf8 ? CP_UTF8 : CP_ACP);
+    decoded.text = cvn::FromMultiByte(bytes, CP_ACP);
     return decoded;
 }
 
-bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
+bool ReadFileBytes(const std::wstring& path, std::string& bytes, size_t limit) {
     cvn::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return false;
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF) return false;
-    bytes.assign(static_cast<size_t>(size.QuadPart), '\0');
+    bytes.assign(std::min(static_cast<size_t>(size.QuadPart), limit), '\0');
     size_t done = 0;
     while (done < bytes.size()) {
         DWORD read = 0;

@@ -1,9 +1,12 @@
 #pragma once
 // The text of an imported file. The encoding is chosen once for the whole
 // file: a byte-order mark or UTF-16's zero bytes say it; otherwise the
-// user's UTF-8 choice holds when every byte of the file is UTF-8, and a file
-// that is not UTF-8 is read in the ANSI code page (and the import says so)
-// rather than storing replacement characters.
+// user's UTF-8 choice holds when every byte of the file is UTF-8. A file
+// with no UTF-8 sequence in it but bytes of a code page (what a spreadsheet
+// saves as plain CSV) is read in the ANSI code page, and the import says so.
+// A UTF-8 file with some damaged bytes stays UTF-8: each damaged byte becomes
+// U+FFFD, and the import refuses the records that hold one rather than
+// storing them garbled.
 #include <string>
 #include <string_view>
 
@@ -14,10 +17,12 @@ struct DecodedText {
     TextEncoding encoding = TextEncoding::kAnsi;
     // UTF-8 was chosen but the file is not UTF-8: read in the code page.
     bool notUtf8 = false;
+    // UTF-8 with damaged bytes, each read as U+FFFD.
+    bool damagedUtf8 = false;
 };
 
 bool IsUtf8(std::string_view bytes);
 // The text ends at a zero character, as a text file does.
 DecodedText DecodeText(std::string_view bytes, bool utf8Chosen);
-// The whole file's bytes; false when it cannot be read.
-bool ReadFileBytes(const std::wstring& path, std::string& bytes);
+// The file's bytes, at most `limit` of them; false when it cannot be read.
+bool ReadFileBytes(const std::wstring& path, std::string& bytes, size_t limit = 0x7FFFFFFF);

@@ -36,16 +36,16 @@ void CPhoneBookDlg::NewEntry() {
 }
 
 void CPhoneBookDlg::OpenGroup(int row) {
-    CPhonebookGroupDlg dialog(static_cast<uint16_t>(model_->CurrentList()->GetItemData(row)));
-    if (dialog.Init(model_.get(), false)) dialog.Run(hwnd_);
+    CPhonebookGroupDlg dialog(*model_, static_cast<uint16_t>(model_->CurrentList()->GetItemData(row)), false);
+    if (dialog.Load()) dialog.Run(hwnd_);
     BackToOwnList();
 }
 
 void CPhoneBookDlg::NewGroup() {
     if (!model_ || model_->store().IsAtEntryLimit(model_->GetItemCount(), true)) return;
     {
-        CPhonebookGroupDlg dialog(0);
-        if (dialog.Init(model_.get(), true)) dialog.Run(hwnd_);
+        CPhonebookGroupDlg dialog(*model_, 0, true);
+        if (dialog.Load()) dialog.Run(hwnd_);
     }
     model_->AttachPrimaryList(list_.get());
     model_->Reload(true);

@@ -1,7 +1,6 @@
 // The main window's Import and Export commands.
 #include "exchange/ImportExportDlg.h"
 #include "mainwindow/PhoneBookDlg.h"
-#include "resources/BitmapRes.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
 #include "shell/util/TextFormat.h"
@@ -9,12 +8,7 @@
 
 namespace {
 void RunImportExport(CPhonebook& model, HWND owner, CImportExportDlg::Mode mode) {
-    CImportExportDlg dialog;
-    dialog.SetModel(&model);
-    dialog.SetUtf8Offered(model.store().useWide());
-    dialog.SetEntryLimit(static_cast<unsigned>(model.store().entryLimit()));
-    dialog.SetMode(mode);
-    dialog.LoadHeaderPicture(mode == CImportExportDlg::kImport ? IDB_HEADER_IMPORT : IDB_HEADER_EXPORT);
+    CImportExportDlg dialog(model, mode, static_cast<unsigned>(model.store().entryLimit()), model.store().useWide());
     dialog.Run(owner);
     model.Reload(true);
 }

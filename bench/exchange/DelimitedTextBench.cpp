@@ -48,10 +48,7 @@ void CALLBACK PressOk(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 double RunDialog(CPhonebook& model, HWND owner, CImportExportDlg::Mode mode, const std::wstring& path) {
-    CImportExportDlg dialog;
-    dialog.SetModel(&model);
-    dialog.SetMode(mode);
-    dialog.SetEntryLimit(2500);
+    CImportExportDlg dialog(model, mode, 2500);
     g_press.path = path;
     ::SetTimer(nullptr, 0, 200, PressOk);
     dialog.Run(owner);

@@ -663,3 +663,34 @@ TEST_F(DelimitedText, ExportsOfOtherAddressBooksImportTheirRecipients) {
         }
     }
 }
+
+TEST_F(DelimitedText, TheDialogShowsTheColumnsAFileNamesBeforeOk) {
+    ASSERT_NE(Start(L""), nullptr);
+    FreshBook(L"shown.cpb2");
+    const std::wstring plain = folder.File(L"plain.csv");
+    Write(plain, "Anna,030 1\r\n");
+    std::wstring shown;
+    bool listHidden = false, listBack = false;
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, (ts::BinFolder() + L"fixtures\\exchange\\outlook.csv").c_str());
+        ts::PumpMessages(20);
+        listHidden = ::IsWindowVisible(::GetDlgItem(d, IDC_IE_COLUMNS)) &&
+                     !::IsWindowVisible(::GetDlgItem(d, IDC_IE_FIELDS));
+        shown = ts::ItemText(d, IDC_IE_COLUMNS);
+        ::SetDlgItemTextW(d, IDC_IE_FILE, plain.c_str());
+        ts::PumpMessages(20);
+        listBack = !::IsWindowVisible(::GetDlgItem(d, IDC_IE_COLUMNS)) &&
+                   ::IsWindowVisible(::GetDlgItem(d, IDC_IE_FIELDS));
+        ts::PressButton(d, IDCANCEL);
+    });
+    ::PostMessageW(Main(), WM_COMMAND, IDM_IMPORT, 0);
+    Pump(300);
+    EXPECT_TRUE(listHidden);
+    EXPECT_TRUE(listBack);
+    const std::wstring start = cvn::FormatText(app::Text(txt::ImportColumnsRead), {std::wstring(L"First Name, ")});
+    EXPECT_EQ(shown.substr(0, start.size()), start) << ts::Narrow(shown);
+    for (const wchar_t* column : {L"Last Name", L"Company", L"Business Fax", L"Business Phone", L"E-mail Address"}) {
+        EXPECT_NE(shown.find(column), std::wstring::npos) << ts::Narrow(column);
+    }
+    EXPECT_EQ(shown.find(L"Notes"), std::wstring::npos);
+}

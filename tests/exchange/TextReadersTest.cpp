@@ -57,6 +57,9 @@ TEST(TextDecoding, ChoosesTheEncodingOnceForTheWholeFile) {
         {"1252 late in the file", "Anna,1\r\nBert,2\r\nG\xE9rard,3", true, L"Anna,1\r\nBert,2\r\nG\u00E9rard,3",
          TextEncoding::kAnsi, true},
         {"ANSI chosen", "M\xFCller", false, L"M\u00FCller", TextEncoding::kAnsi, false},
+        // UTF-8 with a damaged byte stays UTF-8; the damage is marked.
+        {"damaged UTF-8", "J\xC3\xBCrgen,1\r\nBad\x80,2", true, L"J\u00FCrgen,1\r\nBad\uFFFD,2",
+         TextEncoding::kUtf8, false},
         {"UTF-8 mark, box off", "\xEF\xBB\xBFM\xC3\xBCller", false, L"M\u00FCller", TextEncoding::kUtf8, false},
         {"overlong form is not UTF-8", "A\xC0\xAF", true, L"A\u00C0\u00AF", TextEncoding::kAnsi, true},
         {"cut character at the end", "Anna\xC3", true, L"Anna\u00C3", TextEncoding::kAnsi, true},

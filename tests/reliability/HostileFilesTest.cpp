@@ -122,6 +122,24 @@ TEST_F(HostileFiles, HostileDelimitedFilesImportNothingGarbled) {
         {"odd UTF-16", "\xff\xfe" "A\0,\0" "0"},
         {"fax numbers with other characters", "Mallory,030-CALL-ME\r\nEve,030\xe2\x80\x93" "1\r\n"},
         {"quotes without end", "\"\"\"\"\"\"\"\"\r\n\"abc\r\n"},
+        // The readers of address-book exports: vCards cut short, broken
+        // quoted-printable, a name folded over thousands of lines; heading
+        // lines alone or with thousands of columns.
+        {"vCard without end", "BEGIN:VCARD\r\nFN:Open\r\nTEL;TYPE=FAX:030 11\r\n"},
+        {"vCard with broken encodings",
+         "BEGIN:VCARD\r\nFN;ENCODING=QUOTED-PRINTABLE;CHARSET=nonsense:=ZZ=4=\r\n=\r\nTEL;FAX:tel:\r\n"
+         "TEL;FAX:030 12\r\nN:;;;;;;;;\r\nEND:VCARD\r\nEND:VCARD\r\nBEGIN:VCARD\r\n:\r\n;;;\r\n"},
+        {"vCard folded forever", [] {
+             std::string card = "BEGIN:VCARD\r\nFN:Fold";
+             for (int i = 0; i < 10000; ++i) card += "\r\n x";
+             return card + "\r\nTEL;TYPE=WORK,FAX:030 13\r\nEND:VCARD\r\n";
+         }()},
+        {"heading only", "Name,Fax\r\n"},
+        {"heading with many columns", [] {
+             std::string heading = "Name,Business Fax";
+             for (int i = 0; i < 10000; ++i) heading += ",Phone " + std::to_string(i) + " - Value";
+             return heading + "\r\nHeaded,030 14\r\n";
+         }()},
     };
     importFile = folder.File(L"hostile.csv");
     for (const auto& [what, bytes] : cases) {
