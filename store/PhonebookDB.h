@@ -7,10 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/util/OperatingSystem.h"
+#include "pbdb/client/PbLibrary.h"
 #include "shell/util/SharedPtr.h"
 #include "store/PhonebookItem.h"
-#include "store/StorageFunctionTable.h"
 #include "store/StorageRecords.h"
 #include "store/StoreRecord.h"
 
@@ -164,12 +163,11 @@ private:
     bool lastBindResult_ = false;
     bool wideAvailable_ = false;
     bool ansiAvailable_ = false;
-    std::unique_ptr<WideStorageTable> wideTable_;
-    std::unique_ptr<AnsiStorageTable> ansiTable_;
-    WideStorageExtras wideExtras_;
-    AnsiStorageExtras ansiExtras_;
-    cvn::OperatingSystem system_;
-    HMODULE module_ = nullptr;
+    std::unique_ptr<pbdb::Library> library_;  // null until a family binds
+    const pbdb::WideCalls* wideTable_ = nullptr;
+    const pbdb::AnsiCalls* ansiTable_ = nullptr;
+    pbdb::WideExtras wideExtras_;
+    pbdb::AnsiExtras ansiExtras_;
     WidePhonebookHandle wideHandle_{};
     AnsiPhonebookHandle ansiHandle_{};
     bool useWide_ = true;

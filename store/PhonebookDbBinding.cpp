@@ -5,6 +5,7 @@
 #include "shell/services/AppState.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/ModuleFolder.h"
+#include "shell/util/OperatingSystem.h"
 #include "shell/util/TextFormat.h"
 #include "store/PhonebookDB.h"
 
@@ -31,11 +32,11 @@ PhonebookDB::~PhonebookDB() {
     ansiCurrent_.reset();
     CloseAnsiFile();
     CloseWideFile();
-    wideTable_.reset();
-    ansiTable_.reset();
+    wideTable_ = nullptr;
+    ansiTable_ = nullptr;
     wideExtras_ = {};
     ansiExtras_ = {};
-    if (module_) system_.UnloadModule(module_);
+    library_.reset();
 }
 
 bool PhonebookDB::IsLibraryPresent() {
@@ -50,24 +51,16 @@ bool PhonebookDB::BindLibrary() {
     lastBindResult_ = [this] {
         if (!IsLibraryPresent() || bound_) return bound_;
         // By full path: the library is never looked up through the search path.
-        HMODULE module = system_.LoadModule(libraryPath_, 0);
-        if (module == nullptr) return bound_;
-        auto wide = std::make_unique<WideStorageTable>();
-        if (wide->Resolve(module, true)) {
-            wideTable_ = std::move(wide);
-            wideAvailable_ = true;
-            bound_ = true;
-            wideExtras_.Resolve(module, true);
-        }
-        auto ansi = std::make_unique<AnsiStorageTable>();
-        if (ansi->Resolve(module, false)) {
-            ansiTable_ = std::move(ansi);
-            ansiAvailable_ = true;
-            bound_ = true;
-            ansiExtras_.Resolve(module, false);
-        }
-        if (bound_) module_ = module;
-        else system_.UnloadModule(module);  // a later operation loads it again
+        auto library = std::make_unique<pbdb::Library>(libraryPath_);
+        wideAvailable_ = library->wideAvailable();
+        ansiAvailable_ = library->ansiAvailable();
+        bound_ = wideAvailable_ || ansiAvailable_;
+        if (!bound_) return bound_;  // unloaded here; a later operation loads it again
+        if (wideAvailable_) wideTable_ = &library->wide;
+        if (ansiAvailable_) ansiTable_ = &library->ansi;
+        wideExtras_ = library->wideExtras;
+        ansiExtras_ = library->ansiExtras;
+        library_ = std::move(library);
         return bound_;
     }();
     return lastBindResult_;
