@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pbdb/client/PbLibrary.h"
-#include "shell/util/SharedPtr.h"
+#include "store/FamilyBook.h"
 #include "store/PhonebookItem.h"
 #include "store/StorageRecords.h"
 #include "store/StoreRecord.h"
@@ -61,9 +61,7 @@ public:
     bool Create(const std::wstring& path);
     void SetSearchText(const std::wstring& text);
     // The fragment list of the family in use, as the library receives it.
-    const std::vector<const FragmentElement*>& FragmentList() const {
-        return useWide_ ? wideFragmentArray_ : ansiFragmentArray_;
-    }
+    const std::vector<const FragmentElement*>& FragmentList() const { return InUse().FragmentList(); }
     void ListEntries(ItemList& list, bool includeGroups);
     // Shows the result dialog with the message set before; false when the
     // dialog could not be created.
@@ -107,8 +105,8 @@ public:
 
     private:
         PhonebookDB& store_;
+        BookFamily& family_;  // the family it began on
         bool begun_ = false;
-        bool wide_ = true;  // the family it began on
     };
 
     // --- state the model reads and sets
@@ -138,10 +136,10 @@ public:
     // error code: a full disk, a failing drive), or 0; taking it clears it, so
     // a command takes it at its start and tells of it at its end.
     int32_t TakeFileRefusal() { return std::exchange(lastFileRefusal_, 0); }
-    bool wideAvailable() const { return wideAvailable_; }
-    bool ansiAvailable() const { return ansiAvailable_; }
-    const WidePhonebookHandle& wideHandle() const { return wideHandle_; }
-    const AnsiPhonebookHandle& ansiHandle() const { return ansiHandle_; }
+    bool wideAvailable() const { return wide_.available(); }
+    bool ansiAvailable() const { return ansi_.available(); }
+    const WidePhonebookHandle& wideHandle() const { return wide_.handle(); }
+    const AnsiPhonebookHandle& ansiHandle() const { return ansi_.handle(); }
 
 private:
     bool OpenFailed(const std::wstring& requestedPath);
@@ -149,30 +147,23 @@ private:
     bool MayChange();
     // After an open: when the library kept a copy of a damaged file, says so once.
     void TellOfKeptCopy();
-    bool BeginChanges(bool wide);
-    void EndChanges(bool wide);
-    void CloseWideFile();
-    void CloseAnsiFile();
+    bool BeginChanges(BookFamily& family);
+    void EndChanges(BookFamily& family);
     void ShowDuplicateMessage(const StoreRecord& record, bool asBox, UINT entryTitle);
-    std::string Ansi(const std::wstring& text) const;
+    // The family that serves the open book (or is to open the next one).
+    BookFamily& InUse() { return FamilyOf(useWide_); }
+    const BookFamily& InUse() const { return useWide_ ? static_cast<const BookFamily&>(wide_) : ansi_; }
+    BookFamily& FamilyOf(bool wide) { return wide ? static_cast<BookFamily&>(wide_) : ansi_; }
 
     // binding
     std::wstring libraryPath_;
     bool libraryPresent_ = false;
     bool bound_ = false;
     bool lastBindResult_ = false;
-    bool wideAvailable_ = false;
-    bool ansiAvailable_ = false;
     std::unique_ptr<pbdb::Library> library_;  // null until a family binds
-    const pbdb::WideCalls* wideTable_ = nullptr;
-    const pbdb::AnsiCalls* ansiTable_ = nullptr;
-    pbdb::WideExtras wideExtras_;
-    pbdb::AnsiExtras ansiExtras_;
-    WidePhonebookHandle wideHandle_{};
-    AnsiPhonebookHandle ansiHandle_{};
+    WideFamilyBook wide_;
+    AnsiFamilyBook ansi_;
     bool useWide_ = true;
-    std::unique_ptr<StoreRecord> wideCurrent_;
-    std::unique_ptr<StoreRecord> ansiCurrent_;
     int32_t entryLimit_ = 0;
     HWND owner_ = nullptr;
 
@@ -180,16 +171,6 @@ private:
     std::wstring path_;
     bool readOnly_ = true;
     bool currentFormat_ = true;
-    struct WideFragment {
-        wchar_t text[32];
-    };
-    struct AnsiFragment {
-        char text[32];
-    };
-    std::vector<cvn::SharedPtr<WideFragment>> wideFragments_;
-    std::vector<cvn::SharedPtr<AnsiFragment>> ansiFragments_;
-    std::vector<const FragmentElement*> wideFragmentArray_;
-    std::vector<const FragmentElement*> ansiFragmentArray_;
     std::wstring messageTitle_;
     std::wstring messageText_;
     std::wstring buttonText_;

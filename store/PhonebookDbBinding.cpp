@@ -20,22 +20,17 @@ void PhonebookDB::SetLibraryFolderForTests(const std::wstring& folder) {
     LibraryFolderOverride() = folder;
 }
 
-PhonebookDB::PhonebookDB() : rightToLeft_(app::RightToLeft()) {
-    wideHandle_.fileHandle = kNoWideFile;
-    ansiHandle_.fileHandle = kNoAnsiFile;
-}
+PhonebookDB::PhonebookDB() : rightToLeft_(app::RightToLeft()) {}
 
 PhonebookDB::~PhonebookDB() {
     // The records point into buffers of ours, not of the library: free them
     // before the library goes, then close whatever file is still open.
-    wideCurrent_.reset();
-    ansiCurrent_.reset();
-    CloseAnsiFile();
-    CloseWideFile();
-    wideTable_ = nullptr;
-    ansiTable_ = nullptr;
-    wideExtras_ = {};
-    ansiExtras_ = {};
+    wide_.current.reset();
+    ansi_.current.reset();
+    ansi_.CloseFile();
+    wide_.CloseFile();
+    wide_.Bind(nullptr);
+    ansi_.Bind(nullptr);
     library_.reset();
 }
 
@@ -52,22 +47,18 @@ bool PhonebookDB::BindLibrary() {
         if (!IsLibraryPresent() || bound_) return bound_;
         // By full path: the library is never looked up through the search path.
         auto library = std::make_unique<pbdb::Library>(libraryPath_);
-        wideAvailable_ = library->wideAvailable();
-        ansiAvailable_ = library->ansiAvailable();
-        bound_ = wideAvailable_ || ansiAvailable_;
+        bound_ = library->wideAvailable() || library->ansiAvailable();
         if (!bound_) return bound_;  // unloaded here; a later operation loads it again
-        if (wideAvailable_) wideTable_ = &library->wide;
-        if (ansiAvailable_) ansiTable_ = &library->ansi;
-        wideExtras_ = library->wideExtras;
-        ansiExtras_ = library->ansiExtras;
         library_ = std::move(library);
+        wide_.Bind(library_.get());
+        ansi_.Bind(library_.get());
         return bound_;
     }();
     return lastBindResult_;
 }
 
 void PhonebookDB::InitRecord(StoreRecord& record) {
-    uint16_t count = record.wide() ? wideHandle_.extraFieldCount : ansiHandle_.extraFieldCount;
+    uint16_t count = FamilyOf(record.wide()).extraFieldCount();
     // The editor fills fields 0 to 4; the library writes as many as it reports.
     size_t extras = count < 5 ? 5 : count;
     size_t room = entryLimit_ > 0 ? static_cast<size_t>(entryLimit_) : 1;
@@ -82,18 +73,15 @@ std::unique_ptr<StoreRecord> PhonebookDB::MakeRecord() {
 }
 
 void PhonebookDB::AllocateCurrentRecord() {
-    auto& current = useWide_ ? wideCurrent_ : ansiCurrent_;
-    current = std::make_unique<StoreRecord>(useWide_);
-    InitRecord(*current);
-    current->Clear();
+    InUse().current = MakeRecord();
 }
 
 StoreRecord* PhonebookDB::CurrentRecord() {
-    return useWide_ ? wideCurrent_.get() : ansiCurrent_.get();
+    return InUse().current.get();
 }
 
 void PhonebookDB::FreeCurrentRecord() {
-    (useWide_ ? wideCurrent_ : ansiCurrent_).reset();
+    InUse().current.reset();
 }
 
 void PhonebookDB::AppendItemFromRecord(ItemList& list, const StoreRecord& record) {
@@ -129,8 +117,4 @@ void PhonebookDB::RecordFromItem(StoreRecord& record, const PhonebookItem& item)
     record.SetExtra(kExtraEmail, item.GetText(PhonebookItem::kEmail));
     std::wstring mailbox = item.mailbox != 0 ? cvn::FormatText(L"%03d", {item.mailbox}).substr(0, 3) : L"";
     record.SetExtra(kExtraMailbox, mailbox);
-}
-
-std::string PhonebookDB::Ansi(const std::wstring& text) const {
-    return cvn::ToMultiByte(text, CP_ACP);
 }

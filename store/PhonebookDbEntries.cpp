@@ -37,11 +37,10 @@ void PhonebookDB::ShowDuplicateMessage(const StoreRecord& record, bool asBox, UI
 int32_t PhonebookDB::AddEntry(StoreRecord& record, bool showMessages) {
     // Without the library nothing was added, for either family.
     if (!BindLibrary()) return -1;
-    if (record.wide() != useWide_ || (useWide_ ? !wideTable_ : !ansiTable_)) return -1;
+    BookFamily& family = InUse();
+    if (record.wide() != family.wide() || !family.available()) return -1;
     if (!MayChange()) return -1;
-    int32_t result = useWide_ ? 0 : -1;
-    if (useWide_) wideTable_->AddEntry(&wideHandle_, &record.w(), &result);
-    else ansiTable_->AddEntry(&ansiHandle_, &record.a(), &result);
+    const int32_t result = family.Add(record);
     NoteResult(result);
     if (!showMessages) return result;
     ReportWriteFailure(result);
@@ -57,18 +56,8 @@ int32_t PhonebookDB::AddEntry(StoreRecord& record, bool showMessages) {
 }
 
 int32_t PhonebookDB::GetEntry(StoreRecord& record, const std::wstring& name, const std::wstring& fax, uint16_t id) {
-    int32_t result = -1;
-    if (!BindLibrary() || record.wide() != useWide_) return result;
-    if (useWide_) {
-        if (!wideTable_) return result;
-        wideTable_->GetEntry(&wideHandle_, &record.w(), name.c_str(), fax.c_str(), id, &result);
-    } else {
-        if (!ansiTable_) return result;
-        std::string ansiName = Ansi(name);
-        std::string ansiFax = Ansi(fax);
-        ansiTable_->GetEntry(&ansiHandle_, &record.a(), ansiName.c_str(), ansiFax.c_str(), id, &result);
-    }
-    return result;
+    if (!BindLibrary() || record.wide() != useWide_) return -1;
+    return InUse().Get(record, name, fax, id);
 }
 
 void PhonebookDB::ModifyEntry(uint16_t id, StoreRecord& record, int32_t& result) {
@@ -77,23 +66,16 @@ void PhonebookDB::ModifyEntry(uint16_t id, StoreRecord& record, int32_t& result)
         result = -1;
         return;
     }
-    if (useWide_) {
-        if (!wideTable_) return;
-        wideTable_->ModifyEntry(&wideHandle_, id, &record.w(), &result);
-    } else {
-        if (!ansiTable_) return;
-        ansiTable_->ModifyEntry(&ansiHandle_, id, &record.a(), &result);
-    }
+    BookFamily& family = InUse();
+    if (!family.available()) return;
+    family.Modify(id, record, &result);
     if (result == kResultDuplicate) ShowDuplicateMessage(record, true, txt::DuplicateEntryTitle);
     else ReportWriteFailure(result);
 }
 
 int32_t PhonebookDB::RemoveEntry(uint16_t id) {
-    int32_t result = -1;
-    if (!BindLibrary() || !MayChange()) return result;
-    if (useWide_ && wideTable_) wideTable_->RemoveEntry(&wideHandle_, id, &result);
-    else if (!useWide_ && ansiTable_) ansiTable_->RemoveEntry(&ansiHandle_, id, &result);
-    return result;
+    if (!BindLibrary() || !MayChange()) return -1;
+    return InUse().Remove(id);
 }
 
 void PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {

@@ -25,8 +25,7 @@ bool PhonebookDB::IsReachable() {
     if (path_.empty() || !IsFileOpen()) return true;  // nothing open, nothing to lose
     const DWORD now = ::GetTickCount();
     if (reachableAt_ != 0 && now - reachableAt_ < kRecheckAfterMs) return true;
-    HANDLE ours = useWide_ ? reinterpret_cast<HANDLE>(static_cast<uintptr_t>(wideHandle_.fileHandle))
-                           : reinterpret_cast<HANDLE>(static_cast<intptr_t>(static_cast<int32_t>(ansiHandle_.fileHandle)));
+    HANDLE ours = InUse().FileHandle();
     cvn::UniqueHandle atPath(::CreateFileW(path_.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION open{}, there{};
