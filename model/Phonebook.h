@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/ListViewUIControl.h"
+#include "model/WindowStoreReporter.h"
 #include "store/PhonebookDB.h"
 
 class CPhonebook {
@@ -86,6 +87,7 @@ private:
     int AppendRow(ListViewUIControl& list, const StoreRecord& record, bool redraw);
     static void WriteRowTexts(ListViewUIControl& list, int row, const StoreRecord& record, bool redraw);
 
+    WindowStoreReporter reporter_;  // before the store: it outlives it
     PhonebookDB store_;
     ListViewUIControl* primary_ = nullptr;
     ListViewUIControl* secondary_ = nullptr;

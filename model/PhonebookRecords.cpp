@@ -8,8 +8,8 @@
 #include "shell/util/CorvaneString.h"
 #include "shell/util/ScopedHandles.h"
 
-CPhonebook::CPhonebook(HWND owner) {
-    store_.setOwnerWindow(owner);
+CPhonebook::CPhonebook(HWND owner) : reporter_(owner) {
+    store_.setReporter(&reporter_);
     store_.setUseWide(true);
     store_.setCurrentFormat(true);
     store_.setEntryLimit(0);

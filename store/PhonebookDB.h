@@ -10,6 +10,7 @@
 #include "pbdb/client/PbLibrary.h"
 #include "store/FamilyBook.h"
 #include "store/PhonebookItem.h"
+#include "store/StoreReporter.h"
 #include "store/StorageRecords.h"
 #include "store/StoreRecord.h"
 
@@ -63,10 +64,6 @@ public:
     // The fragment list of the family in use, as the library receives it.
     const std::vector<const FragmentElement*>& FragmentList() const { return InUse().FragmentList(); }
     void ListEntries(ItemList& list, bool includeGroups);
-    // Shows the result dialog with the message set before; false when the
-    // dialog could not be created.
-    bool ShowResultDialog();
-    void SetMessage(UINT titleId, const std::wstring& text, UINT buttonId);
 
     // --- entries
     int32_t AddEntry(StoreRecord& record, bool showMessages);
@@ -119,8 +116,10 @@ public:
     void setCurrentFormat(bool on) { currentFormat_ = on; }
     int32_t entryLimit() const { return entryLimit_; }
     void setEntryLimit(int32_t limit) { entryLimit_ = limit; }
-    HWND ownerWindow() const { return owner_; }
-    void setOwnerWindow(HWND owner) { owner_ = owner; }
+    // Who tells the user what the store has to say (not owned; it outlives
+    // the store). Null: nobody, and every question is answered with no.
+    void setReporter(StoreReporter* reporter);
+    StoreReporter& reporter() const { return *reporter_; }
     // Whether the file handle of the family in use is open.
     bool IsFileOpen() const;
     // Whether the open book is still the file at its path: false once its
@@ -149,7 +148,6 @@ private:
     void TellOfKeptCopy();
     bool BeginChanges(BookFamily& family);
     void EndChanges(BookFamily& family);
-    void ShowDuplicateMessage(const StoreRecord& record, bool asBox, UINT entryTitle);
     // The family that serves the open book (or is to open the next one).
     BookFamily& InUse() { return FamilyOf(useWide_); }
     const BookFamily& InUse() const { return useWide_ ? static_cast<const BookFamily&>(wide_) : ansi_; }
@@ -165,15 +163,12 @@ private:
     AnsiFamilyBook ansi_;
     bool useWide_ = true;
     int32_t entryLimit_ = 0;
-    HWND owner_ = nullptr;
+    StoreReporter* reporter_;
 
     // opening and reading
     std::wstring path_;
     bool readOnly_ = true;
     bool currentFormat_ = true;
-    std::wstring messageTitle_;
-    std::wstring messageText_;
-    std::wstring buttonText_;
     bool rightToLeft_ = false;
     bool lost_ = false;
     int32_t lastFileRefusal_ = 0;

@@ -14,13 +14,40 @@ std::wstring& LibraryFolderOverride() {
     static std::wstring folder;
     return folder;
 }
+
+class Silent final : public StoreReporter {
+public:
+    void OpenFailed(const std::wstring&) override {}
+    void DuplicateNotAdded(const Named&, bool) override {}
+    void DuplicateNotChanged(const Named&) override {}
+    void BookFull(unsigned, bool) override {}
+    bool ConfirmRemoveMany(int) override { return false; }
+    bool ConfirmRemoveOne(const Named&) override { return false; }
+    void GroupNotRenamed(const std::wstring&, bool) override {}
+    void ConversionTargetReadOnly() override {}
+    bool ReplaceConversionTarget() override { return false; }
+    void ConversionNotWritten(const std::wstring&, int32_t) override {}
+    void BookUnreachable(const std::wstring&) override {}
+    void BookBusy(const std::wstring&) override {}
+    void ChangeNotWritten(const std::wstring&, int32_t) override {}
+    void DamagedBookKept(const std::wstring&, const std::wstring&) override {}
+};
+
+StoreReporter& Nobody() {
+    static Silent silent;
+    return silent;
+}
 }  // namespace
 
 void PhonebookDB::SetLibraryFolderForTests(const std::wstring& folder) {
     LibraryFolderOverride() = folder;
 }
 
-PhonebookDB::PhonebookDB() : rightToLeft_(app::RightToLeft()) {}
+PhonebookDB::PhonebookDB() : reporter_(&Nobody()), rightToLeft_(app::RightToLeft()) {}
+
+void PhonebookDB::setReporter(StoreReporter* reporter) {
+    reporter_ = reporter ? reporter : &Nobody();
+}
 
 PhonebookDB::~PhonebookDB() {
     // The records point into buffers of ours, not of the library: free them

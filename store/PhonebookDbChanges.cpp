@@ -6,7 +6,6 @@
 #include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/TextFormat.h"
-#include "shell/util/UiSeams.h"
 #include "store/PhonebookDB.h"
 
 PhonebookDB::ChangesInOneGo::ChangesInOneGo(PhonebookDB& store) : store_(store), family_(store.InUse()) {
@@ -33,6 +32,5 @@ void PhonebookDB::EndChanges(BookFamily& family) {
 void PhonebookDB::TellOfKeptCopy() {
     const std::wstring copy = InUse().KeptCopy();
     if (copy.empty()) return;
-    ui::ShowMessageBox(owner_, cvn::FormatText(app::Text(txt::DamagedBookKept), {path_, copy}),
-                       app::Text(txt::DamagedBookTitle), MB_OK | MB_ICONWARNING | app::MessageBoxReading());
+    reporter_->DamagedBookKept(path_, copy);
 }

@@ -6,7 +6,6 @@
 #include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/TextFormat.h"
-#include "shell/util/UiSeams.h"
 #include "store/PhonebookDB.h"
 
 namespace {
@@ -79,11 +78,7 @@ bool PhonebookDB::RenameGroup(const std::wstring& newName) {
     }
     if (result == kResultOk) return true;
     // A refusal for any reason is said: the old name stays in the file.
-    bool duplicate = result == kResultDuplicate;
-    ui::Beep(MB_ICONWARNING);
-    ui::ShowMessageBox(owner_, cvn::FormatText(app::Text(duplicate ? txt::DuplicateGroup : txt::GroupNotRenamed), {bare}),
-                       app::Text(duplicate ? txt::DuplicateGroupTitle : txt::GroupProperties),
-                       MB_ICONWARNING | app::MessageBoxReading());
+    reporter_->GroupNotRenamed(bare, result == kResultDuplicate);
     return false;
 }
 

@@ -29,9 +29,7 @@ bool PhonebookDB::OpenFailed(const std::wstring& requestedPath) {
     // A handle left open would keep the file locked: close, then forget.
     ansi_.CloseFile();
     wide_.CloseFile();
-    SetMessage(txt::OpenFailedTitle, cvn::FormatText(app::Text(txt::OpenFailed), {requestedPath}),
-               txt::ResultButton);
-    ShowResultDialog();
+    reporter_->OpenFailed(requestedPath);
     return false;
 }
 

@@ -7,7 +7,6 @@
 #include "shell/util/OperatingSystem.h"
 #include "shell/util/ScopedHandles.h"
 #include "shell/util/TextFormat.h"
-#include "shell/util/UiSeams.h"
 #include "store/PhonebookDB.h"
 
 namespace {
@@ -37,9 +36,7 @@ bool PhonebookDB::IsReachable() {
         return true;
     }
     lost_ = true;
-    ui::Beep(MB_ICONWARNING);
-    ui::ShowMessageBox(owner_, cvn::FormatText(app::Text(txt::BookUnreachable), {path_}),
-                       app::Text(txt::BookUnreachableTitle), MB_ICONWARNING | app::MessageBoxReading());
+    reporter_->BookUnreachable(path_);
     return false;
 }
 
@@ -63,10 +60,6 @@ void PhonebookDB::ReportWriteFailure(int32_t result) {
     if (result == kResultOk || result == kResultFull || result == kResultDuplicate || lost_) return;
     // The library passes the system's error code on for what the file refused;
     // a lock another program held too long is its own news: try again.
-    const std::wstring text = result == pbdb::kPbBusy
-                                  ? cvn::FormatText(app::Text(txt::BookBusy), {path_})
-                                  : cvn::FormatText(app::Text(txt::ChangeNotWritten),
-                                                    {path_, cvn::SystemErrorText(static_cast<DWORD>(result))});
-    ui::Beep(MB_ICONWARNING);
-    ui::ShowMessageBox(owner_, text, app::Text(txt::ChangeNotWrittenTitle), MB_ICONWARNING | app::MessageBoxReading());
+    if (result == pbdb::kPbBusy) reporter_->BookBusy(path_);
+    else reporter_->ChangeNotWritten(path_, result);
 }
