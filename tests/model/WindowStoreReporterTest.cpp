@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "model/WindowStoreReporter.h"
 #include "resources/ResultDialogRes.h"
@@ -17,8 +18,29 @@ namespace ts = testing_support;
 
 namespace {
 
+// One message box as the seams saw it, with the beep before it or none.
+struct Box {
+    std::wstring text;
+    UINT title;
+    UINT flags;
+    bool owned;  // by the window, else by none
+    bool beep;
+};
+
 class StoreMessages : public ModelFixture {
 protected:
+    // Takes what the seams saw since the last call: `box` and nothing else.
+    void ExpectOnly(const Box& box) {
+        const auto boxes = std::exchange(seams.boxes, {});
+        const auto beeps = std::exchange(seams.beeps, {});
+        EXPECT_EQ(beeps, box.beep ? std::vector<UINT>{MB_ICONWARNING} : std::vector<UINT>{});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, box.text);
+        EXPECT_EQ(boxes[0].caption, app::Text(box.title));
+        EXPECT_EQ(boxes[0].flags, box.flags);
+        EXPECT_EQ(boxes[0].owner, box.owned ? window.hwnd() : nullptr);
+    }
+
     WindowStoreReporter reporter{window.hwnd()};
 };
 
@@ -32,11 +54,7 @@ TEST_F(StoreMessages, WarningsAreBoxesWithTheirTextsFlagsOwnerAndBeep) {
     const struct {
         const char* what;
         std::function<void()> call;
-        std::wstring text;
-        UINT title;
-        UINT flags;
-        bool owned;
-        bool beep;
+        Box box;
     } cases[] = {
         {"duplicate entry changed", [&] { reporter.DuplicateNotChanged(kAnna); },
          cvn::FormatText(app::Text(txt::DuplicateEntry), {L"Anna", L"030 1"}), txt::DuplicateEntryTitle,
@@ -70,15 +88,8 @@ TEST_F(StoreMessages, WarningsAreBoxesWithTheirTextsFlagsOwnerAndBeep) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        seams.boxes.clear();
-        seams.beeps.clear();
         c.call();
-        ASSERT_EQ(seams.boxes.size(), 1u);
-        EXPECT_EQ(seams.boxes[0].text, c.text);
-        EXPECT_EQ(seams.boxes[0].caption, app::Text(c.title));
-        EXPECT_EQ(seams.boxes[0].flags, c.flags);
-        EXPECT_EQ(seams.boxes[0].owner, c.owned ? window.hwnd() : nullptr);
-        EXPECT_EQ(seams.beeps, c.beep ? std::vector<UINT>{MB_ICONWARNING} : std::vector<UINT>{});
+        ExpectOnly(c.box);
     }
     EXPECT_EQ(driver.captions().size(), 0u);
 }
@@ -89,11 +100,7 @@ TEST_F(StoreMessages, QuestionsGoAheadOnlyWhenTheUserSaysSo) {
     const struct {
         const char* what;
         std::function<bool()> ask;
-        std::wstring text;
-        UINT title;
-        UINT flags;
-        bool owned;
-        bool beep;
+        Box box;
     } cases[] = {
         {"remove many", [&] { return reporter.ConfirmRemoveMany(3); },
          cvn::FormatText(app::Text(txt::ConfirmDeleteMany), {3}), txt::ConfirmDeleteManyTitle, removeFlags, true, true},
@@ -109,16 +116,9 @@ TEST_F(StoreMessages, QuestionsGoAheadOnlyWhenTheUserSaysSo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (int answer : {IDOK, IDCANCEL}) {
-            seams.boxes.clear();
-            seams.beeps.clear();
             seams.Answer(answer);
             EXPECT_EQ(c.ask(), answer == IDOK);
-            ASSERT_EQ(seams.boxes.size(), 1u);
-            EXPECT_EQ(seams.boxes[0].text, c.text);
-            EXPECT_EQ(seams.boxes[0].caption, app::Text(c.title));
-            EXPECT_EQ(seams.boxes[0].flags, c.flags);
-            EXPECT_EQ(seams.boxes[0].owner, c.owned ? window.hwnd() : nullptr);
-            EXPECT_EQ(seams.beeps, c.beep ? std::vector<UINT>{MB_ICONWARNING} : std::vector<UINT>{});
+            ExpectOnly(c.box);
         }
     }
 }
