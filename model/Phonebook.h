@@ -9,6 +9,7 @@
 #include "controls/ListViewUIControl.h"
 #include "model/EntryFields.h"
 #include "model/EntryRules.h"
+#include "model/WindowStoreReporter.h"
 #include "store/PhonebookDB.h"
 
 class CPhonebook {
@@ -88,6 +89,7 @@ private:
     int AppendRow(ListViewUIControl& list, const StoreRecord& record, bool redraw);
     static void WriteRowTexts(ListViewUIControl& list, int row, const StoreRecord& record, bool redraw);
 
+    WindowStoreReporter reporter_;  // before the store: it outlives it
     PhonebookDB store_;
     ListViewUIControl* primary_ = nullptr;
     ListViewUIControl* secondary_ = nullptr;

@@ -9,10 +9,11 @@
 #include "shell/util/ScopedHandles.h"
 
 CPhonebook::CPhonebook(HWND owner)
-    : faxCharacters_(app::Text(txt::FaxCharacters)),
+    : reporter_(owner),
+      faxCharacters_(app::Text(txt::FaxCharacters)),
       mailboxCharacters_(app::Text(txt::MailboxCharacters)),
       rules_(faxCharacters_, mailboxCharacters_) {
-    store_.setOwnerWindow(owner);
+    store_.setReporter(&reporter_);
     store_.setUseWide(true);
     store_.setCurrentFormat(true);
     store_.setEntryLimit(0);

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "shell/util/OperatingSystem.h"
-#include "shell/util/SharedPtr.h"
+#include "pbdb/client/PbLibrary.h"
+#include "store/FamilyBook.h"
 #include "store/PhonebookItem.h"
-#include "store/StorageFunctionTable.h"
+#include "store/StoreReporter.h"
 #include "store/StorageRecords.h"
 #include "store/StoreRecord.h"
 
@@ -62,14 +62,8 @@ public:
     bool Create(const std::wstring& path);
     void SetSearchText(const std::wstring& text);
     // The fragment list of the family in use, as the library receives it.
-    const std::vector<const FragmentElement*>& FragmentList() const {
-        return useWide_ ? wideFragmentArray_ : ansiFragmentArray_;
-    }
+    const std::vector<const FragmentElement*>& FragmentList() const { return InUse().FragmentList(); }
     void ListEntries(ItemList& list, bool includeGroups);
-    // Shows the result dialog with the message set before; false when the
-    // dialog could not be created.
-    bool ShowResultDialog();
-    void SetMessage(UINT titleId, const std::wstring& text, UINT buttonId);
 
     // --- entries
     int32_t AddEntry(StoreRecord& record, bool showMessages);
@@ -108,8 +102,8 @@ public:
 
     private:
         PhonebookDB& store_;
+        BookFamily& family_;  // the family it began on
         bool begun_ = false;
-        bool wide_ = true;  // the family it began on
     };
 
     // --- state the model reads and sets
@@ -122,8 +116,10 @@ public:
     void setCurrentFormat(bool on) { currentFormat_ = on; }
     int32_t entryLimit() const { return entryLimit_; }
     void setEntryLimit(int32_t limit) { entryLimit_ = limit; }
-    HWND ownerWindow() const { return owner_; }
-    void setOwnerWindow(HWND owner) { owner_ = owner; }
+    // Who tells the user what the store has to say (not owned; it outlives
+    // the store). Null: nobody, and every question is answered with no.
+    void setReporter(StoreReporter* reporter);
+    StoreReporter& reporter() const { return *reporter_; }
     // Whether the file handle of the family in use is open.
     bool IsFileOpen() const;
     // Whether the open book is still the file at its path: false once its
@@ -139,10 +135,10 @@ public:
     // error code: a full disk, a failing drive), or 0; taking it clears it, so
     // a command takes it at its start and tells of it at its end.
     int32_t TakeFileRefusal() { return std::exchange(lastFileRefusal_, 0); }
-    bool wideAvailable() const { return wideAvailable_; }
-    bool ansiAvailable() const { return ansiAvailable_; }
-    const WidePhonebookHandle& wideHandle() const { return wideHandle_; }
-    const AnsiPhonebookHandle& ansiHandle() const { return ansiHandle_; }
+    bool wideAvailable() const { return wide_.available(); }
+    bool ansiAvailable() const { return ansi_.available(); }
+    const WidePhonebookHandle& wideHandle() const { return wide_.handle(); }
+    const AnsiPhonebookHandle& ansiHandle() const { return ansi_.handle(); }
 
 private:
     bool OpenFailed(const std::wstring& requestedPath);
@@ -150,51 +146,29 @@ private:
     bool MayChange();
     // After an open: when the library kept a copy of a damaged file, says so once.
     void TellOfKeptCopy();
-    bool BeginChanges(bool wide);
-    void EndChanges(bool wide);
-    void CloseWideFile();
-    void CloseAnsiFile();
-    void ShowDuplicateMessage(const StoreRecord& record, bool asBox, UINT entryTitle);
-    std::string Ansi(const std::wstring& text) const;
+    bool BeginChanges(BookFamily& family);
+    void EndChanges(BookFamily& family);
+    // The family that serves the open book (or is to open the next one).
+    BookFamily& InUse() { return FamilyOf(useWide_); }
+    const BookFamily& InUse() const { return useWide_ ? static_cast<const BookFamily&>(wide_) : ansi_; }
+    BookFamily& FamilyOf(bool wide) { return wide ? static_cast<BookFamily&>(wide_) : ansi_; }
 
     // binding
     std::wstring libraryPath_;
     bool libraryPresent_ = false;
     bool bound_ = false;
     bool lastBindResult_ = false;
-    bool wideAvailable_ = false;
-    bool ansiAvailable_ = false;
-    std::unique_ptr<WideStorageTable> wideTable_;
-    std::unique_ptr<AnsiStorageTable> ansiTable_;
-    WideStorageExtras wideExtras_;
-    AnsiStorageExtras ansiExtras_;
-    cvn::OperatingSystem system_;
-    HMODULE module_ = nullptr;
-    WidePhonebookHandle wideHandle_{};
-    AnsiPhonebookHandle ansiHandle_{};
+    std::unique_ptr<pbdb::Library> library_;  // null until a family binds
+    WideFamilyBook wide_;
+    AnsiFamilyBook ansi_;
     bool useWide_ = true;
-    std::unique_ptr<StoreRecord> wideCurrent_;
-    std::unique_ptr<StoreRecord> ansiCurrent_;
     int32_t entryLimit_ = 0;
-    HWND owner_ = nullptr;
+    StoreReporter* reporter_;
 
     // opening and reading
     std::wstring path_;
     bool readOnly_ = true;
     bool currentFormat_ = true;
-    struct WideFragment {
-        wchar_t text[32];
-    };
-    struct AnsiFragment {
-        char text[32];
-    };
-    std::vector<cvn::SharedPtr<WideFragment>> wideFragments_;
-    std::vector<cvn::SharedPtr<AnsiFragment>> ansiFragments_;
-    std::vector<const FragmentElement*> wideFragmentArray_;
-    std::vector<const FragmentElement*> ansiFragmentArray_;
-    std::wstring messageTitle_;
-    std::wstring messageText_;
-    std::wstring buttonText_;
     bool rightToLeft_ = false;
     bool lost_ = false;
     int32_t lastFileRefusal_ = 0;

@@ -5,6 +5,7 @@
 #include "shell/services/AppState.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/ModuleFolder.h"
+#include "shell/util/OperatingSystem.h"
 #include "shell/util/TextFormat.h"
 #include "store/PhonebookDB.h"
 
@@ -13,29 +14,51 @@ std::wstring& LibraryFolderOverride() {
     static std::wstring folder;
     return folder;
 }
+
+class Silent final : public StoreReporter {
+public:
+    void OpenFailed(const std::wstring&) override {}
+    void DuplicateNotAdded(const Named&, bool) override {}
+    void DuplicateNotChanged(const Named&) override {}
+    void BookFull(unsigned, bool) override {}
+    bool ConfirmRemoveMany(int) override { return false; }
+    bool ConfirmRemoveOne(const Named&) override { return false; }
+    void GroupNotRenamed(const std::wstring&, bool) override {}
+    void ConversionTargetReadOnly() override {}
+    bool ReplaceConversionTarget() override { return false; }
+    void ConversionNotWritten(const std::wstring&, int32_t) override {}
+    void BookUnreachable(const std::wstring&) override {}
+    void BookBusy(const std::wstring&) override {}
+    void ChangeNotWritten(const std::wstring&, int32_t) override {}
+    void DamagedBookKept(const std::wstring&, const std::wstring&) override {}
+};
+
+StoreReporter& Nobody() {
+    static Silent silent;
+    return silent;
+}
 }  // namespace
 
 void PhonebookDB::SetLibraryFolderForTests(const std::wstring& folder) {
     LibraryFolderOverride() = folder;
 }
 
-PhonebookDB::PhonebookDB() : rightToLeft_(app::RightToLeft()) {
-    wideHandle_.fileHandle = kNoWideFile;
-    ansiHandle_.fileHandle = kNoAnsiFile;
+PhonebookDB::PhonebookDB() : reporter_(&Nobody()), rightToLeft_(app::RightToLeft()) {}
+
+void PhonebookDB::setReporter(StoreReporter* reporter) {
+    reporter_ = reporter ? reporter : &Nobody();
 }
 
 PhonebookDB::~PhonebookDB() {
     // The records point into buffers of ours, not of the library: free them
     // before the library goes, then close whatever file is still open.
-    wideCurrent_.reset();
-    ansiCurrent_.reset();
-    CloseAnsiFile();
-    CloseWideFile();
-    wideTable_.reset();
-    ansiTable_.reset();
-    wideExtras_ = {};
-    ansiExtras_ = {};
-    if (module_) system_.UnloadModule(module_);
+    wide_.current.reset();
+    ansi_.current.reset();
+    ansi_.CloseFile();
+    wide_.CloseFile();
+    wide_.Bind(nullptr);
+    ansi_.Bind(nullptr);
+    library_.reset();
 }
 
 bool PhonebookDB::IsLibraryPresent() {
@@ -50,31 +73,19 @@ bool PhonebookDB::BindLibrary() {
     lastBindResult_ = [this] {
         if (!IsLibraryPresent() || bound_) return bound_;
         // By full path: the library is never looked up through the search path.
-        HMODULE module = system_.LoadModule(libraryPath_, 0);
-        if (module == nullptr) return bound_;
-        auto wide = std::make_unique<WideStorageTable>();
-        if (wide->Resolve(module, true)) {
-            wideTable_ = std::move(wide);
-            wideAvailable_ = true;
-            bound_ = true;
-            wideExtras_.Resolve(module, true);
-        }
-        auto ansi = std::make_unique<AnsiStorageTable>();
-        if (ansi->Resolve(module, false)) {
-            ansiTable_ = std::move(ansi);
-            ansiAvailable_ = true;
-            bound_ = true;
-            ansiExtras_.Resolve(module, false);
-        }
-        if (bound_) module_ = module;
-        else system_.UnloadModule(module);  // a later operation loads it again
+        auto library = std::make_unique<pbdb::Library>(libraryPath_);
+        bound_ = library->wideAvailable() || library->ansiAvailable();
+        if (!bound_) return bound_;  // unloaded here; a later operation loads it again
+        library_ = std::move(library);
+        wide_.Bind(library_.get());
+        ansi_.Bind(library_.get());
         return bound_;
     }();
     return lastBindResult_;
 }
 
 void PhonebookDB::InitRecord(StoreRecord& record) {
-    uint16_t count = record.wide() ? wideHandle_.extraFieldCount : ansiHandle_.extraFieldCount;
+    uint16_t count = FamilyOf(record.wide()).extraFieldCount();
     // The editor fills fields 0 to 4; the library writes as many as it reports.
     size_t extras = count < 5 ? 5 : count;
     size_t room = entryLimit_ > 0 ? static_cast<size_t>(entryLimit_) : 1;
@@ -89,18 +100,15 @@ std::unique_ptr<StoreRecord> PhonebookDB::MakeRecord() {
 }
 
 void PhonebookDB::AllocateCurrentRecord() {
-    auto& current = useWide_ ? wideCurrent_ : ansiCurrent_;
-    current = std::make_unique<StoreRecord>(useWide_);
-    InitRecord(*current);
-    current->Clear();
+    InUse().current = MakeRecord();
 }
 
 StoreRecord* PhonebookDB::CurrentRecord() {
-    return useWide_ ? wideCurrent_.get() : ansiCurrent_.get();
+    return InUse().current.get();
 }
 
 void PhonebookDB::FreeCurrentRecord() {
-    (useWide_ ? wideCurrent_ : ansiCurrent_).reset();
+    InUse().current.reset();
 }
 
 void PhonebookDB::AppendItemFromRecord(ItemList& list, const StoreRecord& record) {
@@ -136,8 +144,4 @@ void PhonebookDB::RecordFromItem(StoreRecord& record, const PhonebookItem& item)
     record.SetExtra(kExtraEmail, item.GetText(PhonebookItem::kEmail));
     std::wstring mailbox = item.mailbox != 0 ? cvn::FormatText(L"%03d", {item.mailbox}).substr(0, 3) : L"";
     record.SetExtra(kExtraMailbox, mailbox);
-}
-
-std::string PhonebookDB::Ansi(const std::wstring& text) const {
-    return cvn::ToMultiByte(text, CP_ACP);
 }

@@ -3,7 +3,6 @@
 #include "shell/services/TextIds.h"
 #include "shell/util/OperatingSystem.h"
 #include "shell/util/TextFormat.h"
-#include "shell/util/UiSeams.h"
 #include "store/PhonebookDB.h"
 
 namespace {
@@ -60,15 +59,11 @@ bool PhonebookDB::ConvertToCurrentFormat() {
 
     DWORD attributes = 0;
     if (FindExisting(target, &attributes)) {
-        const std::wstring title = app::Text(txt::ConvertTitle);
         if (attributes & FILE_ATTRIBUTE_READONLY) {
-            ui::ShowMessageBox(nullptr, app::Text(txt::FileReadOnly), title, MB_OK | app::MessageBoxReading());
+            reporter_->ConversionTargetReadOnly();
             return false;
         }
-        if (ui::ShowMessageBox(nullptr, app::Text(txt::FileExistsReplace), title,
-                               MB_OKCANCEL | app::MessageBoxReading()) == IDCANCEL) {
-            return false;
-        }
+        if (!reporter_->ReplaceConversionTarget()) return false;
         if (!::DeleteFileW(target.c_str())) return false;
     }
 
@@ -83,7 +78,7 @@ bool PhonebookDB::ConvertToCurrentFormat() {
     ItemList items;
     {
         PhonebookDB old;
-        old.setOwnerWindow(owner_);
+        old.setReporter(reporter_);
         old.IsLibraryPresent();
         if (old.Open(source, 0, true)) {
             old.SetSearchText(L"");
@@ -129,11 +124,7 @@ bool PhonebookDB::ConvertToCurrentFormat() {
     const int32_t refusal = TakeFileRefusal();
     if (!result && refusal != 0) {
         // The disk or the drive refused the new book: say so, with its reason.
-        ui::Beep(MB_ICONWARNING);
-        ui::ShowMessageBox(owner_,
-                           cvn::FormatText(app::Text(txt::ConversionNotWritten),
-                                           {source, cvn::SystemErrorText(static_cast<DWORD>(refusal))}),
-                           app::Text(txt::ConvertTitle), MB_ICONWARNING | app::MessageBoxReading());
+        reporter_->ConversionNotWritten(source, refusal);
     }
     path_ = target;
     return result;

@@ -5,70 +5,32 @@
 #include "shell/services/TextIds.h"
 #include "shell/util/ScopedHandles.h"
 #include "shell/util/TextFormat.h"
-#include "shell/util/UiSeams.h"
 #include "store/PhonebookDB.h"
-#include "store/ResultDialog.h"
 
-void PhonebookDB::SetMessage(UINT titleId, const std::wstring& text, UINT buttonId) {
-    messageTitle_ = app::Text(titleId);
-    messageText_ = text;
-    buttonText_ = app::Text(buttonId);
+namespace {
+StoreReporter::Named NamedOf(const StoreRecord& record) {
+    return {record.kind() == kKindGroup, record.Name(), record.Fax()};
 }
-
-bool PhonebookDB::ShowResultDialog() {
-    CResultDialog dialog(messageTitle_, messageText_, buttonText_);
-    return dialog.Run(owner_);
-}
-
-void PhonebookDB::ShowDuplicateMessage(const StoreRecord& record, bool asBox, UINT entryTitle) {
-    UINT title = record.kind() == kKindGroup ? txt::DuplicateGroupTitle : entryTitle;
-    std::wstring text = record.kind() == kKindGroup
-                            ? cvn::FormatText(app::Text(txt::DuplicateGroup), {record.Name()})
-                            : cvn::FormatText(app::Text(txt::DuplicateEntry), {record.Name(), record.Fax()});
-    if (asBox) {
-        ui::Beep(MB_ICONWARNING);
-        ui::ShowMessageBox(owner_, text, app::Text(title), MB_ICONWARNING | app::MessageBoxReading());
-        return;
-    }
-    SetMessage(title, text, txt::ResultButton);
-    if (!ShowResultDialog()) ui::ShowMessageBox(owner_, messageText_, messageTitle_, MB_ICONWARNING);
-}
+}  // namespace
 
 int32_t PhonebookDB::AddEntry(StoreRecord& record, bool showMessages) {
     // Without the library nothing was added, for either family.
     if (!BindLibrary()) return -1;
-    if (record.wide() != useWide_ || (useWide_ ? !wideTable_ : !ansiTable_)) return -1;
+    BookFamily& family = InUse();
+    if (record.wide() != family.wide() || !family.available()) return -1;
     if (!MayChange()) return -1;
-    int32_t result = useWide_ ? 0 : -1;
-    if (useWide_) wideTable_->AddEntry(&wideHandle_, &record.w(), &result);
-    else ansiTable_->AddEntry(&ansiHandle_, &record.a(), &result);
+    const int32_t result = family.Add(record);
     NoteResult(result);
     if (!showMessages) return result;
     ReportWriteFailure(result);
-    if (result == kResultDuplicate) {
-        ShowDuplicateMessage(record, false, useWide_ ? txt::DuplicateEntryTitle : txt::DuplicateEntryTitleOld);
-    } else if (result == kResultFull) {
-        SetMessage(txt::PhonebookFullTitle,
-                   cvn::FormatText(app::Text(txt::PhonebookFull), {static_cast<unsigned>(entryLimit_)}),
-                   txt::ResultButton);
-        if (!ShowResultDialog() && useWide_) ui::ShowMessageBox(owner_, messageText_, messageTitle_, MB_ICONWARNING);
-    }
+    if (result == kResultDuplicate) reporter_->DuplicateNotAdded(NamedOf(record), !family.wide());
+    else if (result == kResultFull) reporter_->BookFull(static_cast<unsigned>(entryLimit_), family.wide());
     return result;
 }
 
 int32_t PhonebookDB::GetEntry(StoreRecord& record, const std::wstring& name, const std::wstring& fax, uint16_t id) {
-    int32_t result = -1;
-    if (!BindLibrary() || record.wide() != useWide_) return result;
-    if (useWide_) {
-        if (!wideTable_) return result;
-        wideTable_->GetEntry(&wideHandle_, &record.w(), name.c_str(), fax.c_str(), id, &result);
-    } else {
-        if (!ansiTable_) return result;
-        std::string ansiName = Ansi(name);
-        std::string ansiFax = Ansi(fax);
-        ansiTable_->GetEntry(&ansiHandle_, &record.a(), ansiName.c_str(), ansiFax.c_str(), id, &result);
-    }
-    return result;
+    if (!BindLibrary() || record.wide() != useWide_) return -1;
+    return InUse().Get(record, name, fax, id);
 }
 
 void PhonebookDB::ModifyEntry(uint16_t id, StoreRecord& record, int32_t& result) {
@@ -77,35 +39,22 @@ void PhonebookDB::ModifyEntry(uint16_t id, StoreRecord& record, int32_t& result)
         result = -1;
         return;
     }
-    if (useWide_) {
-        if (!wideTable_) return;
-        wideTable_->ModifyEntry(&wideHandle_, id, &record.w(), &result);
-    } else {
-        if (!ansiTable_) return;
-        ansiTable_->ModifyEntry(&ansiHandle_, id, &record.a(), &result);
-    }
-    if (result == kResultDuplicate) ShowDuplicateMessage(record, true, txt::DuplicateEntryTitle);
+    BookFamily& family = InUse();
+    if (!family.available()) return;
+    family.Modify(id, record, &result);
+    if (result == kResultDuplicate) reporter_->DuplicateNotChanged(NamedOf(record));
     else ReportWriteFailure(result);
 }
 
 int32_t PhonebookDB::RemoveEntry(uint16_t id) {
-    int32_t result = -1;
-    if (!BindLibrary() || !MayChange()) return result;
-    if (useWide_ && wideTable_) wideTable_->RemoveEntry(&wideHandle_, id, &result);
-    else if (!useWide_ && ansiTable_) ansiTable_->RemoveEntry(&ansiHandle_, id, &result);
-    return result;
+    if (!BindLibrary() || !MayChange()) return -1;
+    return InUse().Remove(id);
 }
 
 void PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {
     const size_t n = items.size();
-    auto ask = [this](const std::wstring& text, UINT title) {
-        ui::Beep(MB_ICONWARNING);
-        return ui::ShowMessageBox(owner_, text, app::Text(title),
-                                  MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2 | app::MessageBoxReading());
-    };
     if (BindLibrary() && n > 0) {
-        bool cancelled = n > 1 && ask(cvn::FormatText(app::Text(txt::ConfirmDeleteMany), {static_cast<int>(n)}),
-                                      txt::ConfirmDeleteManyTitle) != IDOK;
+        bool cancelled = n > 1 && !reporter_->ConfirmRemoveMany(static_cast<int>(n));
         if (!cancelled) {
             int32_t failure = kResultOk;  // the first refusal, said once at the end
             StoreRecord record(useWide_);
@@ -123,19 +72,17 @@ void PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {
                     continue;  // gone meanwhile: nothing to remove, nothing to say
                 }
                 if (n == 1) {
-                    std::wstring text;
-                    if (record.kind() == kKindGroup) {
+                    // Asked by the row's texts; a group by its name without brackets.
+                    StoreReporter::Named asked{record.kind() == kKindGroup, name, item.GetText(PhonebookItem::kFax)};
+                    if (asked.group) {
                         size_t open = name.find(L'[');
                         size_t close = name.find(L']');
-                        std::wstring bare = open == std::wstring::npos ? name
-                                            : name.substr(open + 1, close == std::wstring::npos || close < open
-                                                                        ? std::wstring::npos
-                                                                        : close - open - 1);
-                        text = cvn::FormatText(app::Text(txt::ConfirmDeleteGroup), {bare});
-                    } else {
-                        text = cvn::FormatText(app::Text(txt::ConfirmDeleteEntry), {name, item.GetText(PhonebookItem::kFax)});
+                        asked.name = open == std::wstring::npos ? name
+                                     : name.substr(open + 1, close == std::wstring::npos || close < open
+                                                                 ? std::wstring::npos
+                                                                 : close - open - 1);
                     }
-                    if (ask(text, txt::ConfirmDeleteOneTitle) != IDOK) break;
+                    if (!reporter_->ConfirmRemoveOne(asked)) break;
                 }
                 int32_t result = RemoveEntry(static_cast<uint16_t>(record.id()));
                 if (i < rows.size()) rows[i].removed = result == kResultOk;
@@ -149,11 +96,6 @@ void PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {
 
 bool PhonebookDB::IsAtEntryLimit(int count, bool showMessage) {
     bool atLimit = count == entryLimit_;
-    if (atLimit && showMessage) {
-        SetMessage(txt::PhonebookFullTitle,
-                   cvn::FormatText(app::Text(txt::PhonebookFull), {static_cast<unsigned>(entryLimit_)}),
-                   txt::ResultButton);
-        ShowResultDialog();
-    }
+    if (atLimit && showMessage) reporter_->BookFull(static_cast<unsigned>(entryLimit_), false);
     return atLimit;
 }

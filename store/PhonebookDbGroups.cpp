@@ -6,7 +6,6 @@
 #include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/TextFormat.h"
-#include "shell/util/UiSeams.h"
 #include "store/PhonebookDB.h"
 
 namespace {
@@ -70,21 +69,16 @@ bool PhonebookDB::RenameGroup(const std::wstring& newName) {
     std::wstring bare = WithoutBrackets(newName);
     int32_t result = -1;
     if (!MayChange()) return false;  // the user has been told
-    if (BindLibrary() && (useWide_ ? wideTable_ != nullptr : ansiTable_ != nullptr)) {
+    if (BindLibrary() && InUse().available()) {
         if (!CurrentRecord()) AllocateCurrentRecord();
         StoreRecord& current = *CurrentRecord();
         current.SetName(bare);
         result = 0;
-        if (useWide_) wideTable_->ModifyEntry(&wideHandle_, static_cast<uint16_t>(current.id()), &current.w(), &result);
-        else ansiTable_->ModifyEntry(&ansiHandle_, static_cast<uint16_t>(current.id()), &current.a(), &result);
+        InUse().Modify(static_cast<uint16_t>(current.id()), current, &result);
     }
     if (result == kResultOk) return true;
     // A refusal for any reason is said: the old name stays in the file.
-    bool duplicate = result == kResultDuplicate;
-    ui::Beep(MB_ICONWARNING);
-    ui::ShowMessageBox(owner_, cvn::FormatText(app::Text(duplicate ? txt::DuplicateGroup : txt::GroupNotRenamed), {bare}),
-                       app::Text(duplicate ? txt::DuplicateGroupTitle : txt::GroupProperties),
-                       MB_ICONWARNING | app::MessageBoxReading());
+    reporter_->GroupNotRenamed(bare, result == kResultDuplicate);
     return false;
 }
 
@@ -123,8 +117,7 @@ void PhonebookDB::CallAddToGroup(uint16_t groupId, uint16_t entryId, int32_t& re
         result = -1;
         return;
     }
-    if (useWide_ && wideTable_) wideTable_->AddToGroup(&wideHandle_, groupId, entryId, &result);
-    else if (!useWide_ && ansiTable_) ansiTable_->AddToGroup(&ansiHandle_, groupId, entryId, &result);
+    InUse().AddToGroup(groupId, entryId, &result);
     NoteResult(result);
 }
 
@@ -134,6 +127,5 @@ void PhonebookDB::CallRemoveFromGroup(uint16_t groupId, uint16_t entryId, int32_
         result = -1;
         return;
     }
-    if (useWide_ && wideTable_) wideTable_->RemoveFromGroup(&wideHandle_, groupId, entryId, &result);
-    else if (!useWide_ && ansiTable_) ansiTable_->RemoveFromGroup(&ansiHandle_, groupId, entryId, &result);
+    InUse().RemoveFromGroup(groupId, entryId, &result);
 }

@@ -7,7 +7,6 @@
 #include "shell/util/OperatingSystem.h"
 #include "shell/util/ScopedHandles.h"
 #include "shell/util/TextFormat.h"
-#include "shell/util/UiSeams.h"
 #include "store/PhonebookDB.h"
 
 namespace {
@@ -25,8 +24,7 @@ bool PhonebookDB::IsReachable() {
     if (path_.empty() || !IsFileOpen()) return true;  // nothing open, nothing to lose
     const DWORD now = ::GetTickCount();
     if (reachableAt_ != 0 && now - reachableAt_ < kRecheckAfterMs) return true;
-    HANDLE ours = useWide_ ? reinterpret_cast<HANDLE>(static_cast<uintptr_t>(wideHandle_.fileHandle))
-                           : reinterpret_cast<HANDLE>(static_cast<intptr_t>(static_cast<int32_t>(ansiHandle_.fileHandle)));
+    HANDLE ours = InUse().FileHandle();
     cvn::UniqueHandle atPath(::CreateFileW(path_.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION open{}, there{};
@@ -38,9 +36,7 @@ bool PhonebookDB::IsReachable() {
         return true;
     }
     lost_ = true;
-    ui::Beep(MB_ICONWARNING);
-    ui::ShowMessageBox(owner_, cvn::FormatText(app::Text(txt::BookUnreachable), {path_}),
-                       app::Text(txt::BookUnreachableTitle), MB_ICONWARNING | app::MessageBoxReading());
+    reporter_->BookUnreachable(path_);
     return false;
 }
 
@@ -64,10 +60,6 @@ void PhonebookDB::ReportWriteFailure(int32_t result) {
     if (result == kResultOk || result == kResultFull || result == kResultDuplicate || lost_) return;
     // The library passes the system's error code on for what the file refused;
     // a lock another program held too long is its own news: try again.
-    const std::wstring text = result == pbdb::kPbBusy
-                                  ? cvn::FormatText(app::Text(txt::BookBusy), {path_})
-                                  : cvn::FormatText(app::Text(txt::ChangeNotWritten),
-                                                    {path_, cvn::SystemErrorText(static_cast<DWORD>(result))});
-    ui::Beep(MB_ICONWARNING);
-    ui::ShowMessageBox(owner_, text, app::Text(txt::ChangeNotWrittenTitle), MB_ICONWARNING | app::MessageBoxReading());
+    if (result == pbdb::kPbBusy) reporter_->BookBusy(path_);
+    else reporter_->ChangeNotWritten(path_, result);
 }

@@ -1,83 +1,30 @@
 #pragma once
-// Binding cvnpbdb.dll by name, the way the editor does, for the tools, tests
-// and benchmarks: the calls of both families, records with their buffers,
+// Binding cvnpbdb.dll by name, for the editor's store, the tools, tests and
+// benchmarks alike: the calls of both families, records with their buffers,
 // and handle records that close their file as the editor would.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "pbdb/client/PbFamilies.h"
 #include "pbdb/include/PbRecords.h"
 
 namespace pbdb {
 
-struct WideCalls {
-    WPbCreatePhonebookFn CreatePhonebook = nullptr;
-    WPbOpenPhonebookFn OpenPhonebook = nullptr;
-    WPbFreePBEFn FreePBE = nullptr;
-    WPbFindFirstOrNextFn FindFirstOrNext = nullptr;
-    WPbFindFirstOrNext2Fn FindFirstOrNext2 = nullptr;
-    WPbAddEntryFn AddEntry = nullptr;
-    WPbGetEntryFn GetEntry = nullptr;
-    WPbAddToGroupFn AddToGroup = nullptr;
-    WPbModifyEntryFn ModifyEntry = nullptr;
-    WPbRemoveEntryFn RemoveEntry = nullptr;
-    WPbRemoveFromGroupFn RemoveFromGroup = nullptr;
-};
-
-struct AnsiCalls {
-    PbCreatePhonebookFn CreatePhonebook = nullptr;
-    PbOpenPhonebookFn OpenPhonebook = nullptr;
-    PbFreePBEFn FreePBE = nullptr;
-    PbFindFirstOrNextFn FindFirstOrNext = nullptr;
-    PbFindFirstOrNext2Fn FindFirstOrNext2 = nullptr;
-    PbAddEntryFn AddEntry = nullptr;
-    PbGetEntryFn GetEntry = nullptr;
-    PbAddToGroupFn AddToGroup = nullptr;
-    PbModifyEntryFn ModifyEntry = nullptr;
-    PbRemoveEntryFn RemoveEntry = nullptr;
-    PbRemoveFromGroupFn RemoveFromGroup = nullptr;
-};
-
-// The optional calls; null where the library has none.
-struct WideExtras {
-    WPbBeginChangesFn BeginChanges = nullptr;
-    WPbEndChangesFn EndChanges = nullptr;
-    WPbGetOpenReportFn GetOpenReport = nullptr;
-};
-
-struct AnsiExtras {
-    PbBeginChangesFn BeginChanges = nullptr;
-    PbEndChangesFn EndChanges = nullptr;
-    PbGetOpenReportFn GetOpenReport = nullptr;
-};
-
-// Loads cvnpbdb.dll from the folder of the running executable, or the
-// library file given.
+// Loads cvnpbdb.dll by full path (never through the search path) and
+// resolves each family on its own: a family is there only when all eleven
+// of its names are, its optional calls only where it is. The module is
+// unloaded with the object.
 class Library {
 public:
     Library() : Library(ProgramFolder() + L"cvnpbdb.dll") {}
-    explicit Library(const std::wstring& file) {
-        module_ = ::LoadLibraryW(file.c_str());
+    explicit Library(const std::wstring& file) : module_(::LoadLibraryW(file.c_str())) {
         if (!module_) return;
-        Resolve(wideExtras.BeginChanges, "WPbBeginChanges");
-        Resolve(wideExtras.EndChanges, "WPbEndChanges");
-        Resolve(wideExtras.GetOpenReport, "WPbGetOpenReport");
-        Resolve(ansiExtras.BeginChanges, "PbBeginChanges");
-        Resolve(ansiExtras.EndChanges, "PbEndChanges");
-        Resolve(ansiExtras.GetOpenReport, "PbGetOpenReport");
-        ok_ = Resolve(wide.CreatePhonebook, "WPbCreatePhonebook") & Resolve(wide.OpenPhonebook, "WPbOpenPhonebook") &
-              Resolve(wide.FreePBE, "WPbFreePBE") & Resolve(wide.FindFirstOrNext, "WPbFindFirstOrNext") &
-              Resolve(wide.FindFirstOrNext2, "WPbFindFirstOrNext2") & Resolve(wide.AddEntry, "WPbAddEntry") &
-              Resolve(wide.GetEntry, "WPbGetEntry") & Resolve(wide.AddToGroup, "WPbAddToGroup") &
-              Resolve(wide.ModifyEntry, "WPbModifyEntry") & Resolve(wide.RemoveEntry, "WPbRemoveEntry") &
-              Resolve(wide.RemoveFromGroup, "WPbRemoveFromGroup") &
-              Resolve(ansi.CreatePhonebook, "PbCreatePhonebook") & Resolve(ansi.OpenPhonebook, "PbOpenPhonebook") &
-              Resolve(ansi.FreePBE, "PbFreePBE") & Resolve(ansi.FindFirstOrNext, "PbFindFirstOrNext") &
-              Resolve(ansi.FindFirstOrNext2, "PbFindFirstOrNext2") & Resolve(ansi.AddEntry, "PbAddEntry") &
-              Resolve(ansi.GetEntry, "PbGetEntry") & Resolve(ansi.AddToGroup, "PbAddToGroup") &
-              Resolve(ansi.ModifyEntry, "PbModifyEntry") & Resolve(ansi.RemoveEntry, "PbRemoveEntry") &
-              Resolve(ansi.RemoveFromGroup, "PbRemoveFromGroup");
+        wideAvailable_ = Resolve(module_, wide);
+        ansiAvailable_ = Resolve(module_, ansi);
+        if (wideAvailable_) Resolve(module_, wideExtras);
+        if (ansiAvailable_) Resolve(module_, ansiExtras);
     }
     ~Library() {
         if (module_) ::FreeLibrary(module_);
@@ -85,7 +32,26 @@ public:
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
 
-    bool ok() const { return ok_; }
+    // Both families are there.
+    bool ok() const { return wideAvailable_ && ansiAvailable_; }
+    bool wideAvailable() const { return wideAvailable_; }
+    bool ansiAvailable() const { return ansiAvailable_; }
+
+    template <typename F>
+    const Calls<F>& calls() const {
+        if constexpr (F::kWide) return wide;
+        else return ansi;
+    }
+    template <typename F>
+    const Extras<F>& extras() const {
+        if constexpr (F::kWide) return wideExtras;
+        else return ansiExtras;
+    }
+    template <typename F>
+    bool available() const {
+        return F::kWide ? wideAvailable_ : ansiAvailable_;
+    }
+
     WideCalls wide;
     AnsiCalls ansi;
     WideExtras wideExtras;
@@ -100,13 +66,9 @@ public:
     }
 
 private:
-    template <typename Fn>
-    bool Resolve(Fn& fn, const char* name) {
-        fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module_, name)));
-        return fn != nullptr;
-    }
     HMODULE module_ = nullptr;
-    bool ok_ = false;
+    bool wideAvailable_ = false;
+    bool ansiAvailable_ = false;
 };
 
 // A record with its extra-field buffers and member array, as the editor
@@ -145,38 +107,5 @@ private:
 
 using WideRecord = Record<WidePBE, wchar_t>;
 using AnsiRecord = Record<AnsiPBE, char>;
-
-// Handle records that close their file at the end, as the editor does.
-struct WideBook {
-    WidePhonebookHandle h{};
-    WideBook() { h.fileHandle = ~0ull; }
-    ~WideBook() { Close(); }
-    WideBook(const WideBook&) = delete;
-    WideBook& operator=(const WideBook&) = delete;
-    bool open() const { return h.signature == kWideSignature && h.fileHandle != ~0ull; }
-    void Close() {
-        if (h.fileHandle != ~0ull) ::CloseHandle(reinterpret_cast<HANDLE>(h.fileHandle));
-        h.fileHandle = ~0ull;
-        h.signature = 0;
-        h.fileKind = 0;
-        h.extraFieldCount = 0;
-    }
-};
-
-struct AnsiBook {
-    AnsiPhonebookHandle h{};
-    AnsiBook() { h.fileHandle = ~0u; }
-    ~AnsiBook() { Close(); }
-    AnsiBook(const AnsiBook&) = delete;
-    AnsiBook& operator=(const AnsiBook&) = delete;
-    bool open() const { return h.signature == kAnsiSignature && h.fileHandle != ~0u; }
-    void Close() {
-        if (h.fileHandle != ~0u) ::_lclose(static_cast<HFILE>(h.fileHandle));
-        h.fileHandle = ~0u;
-        h.signature = 0;
-        h.fileKind = 0;
-        h.extraFieldCount = 0;
-    }
-};
 
 }  // namespace pbdb

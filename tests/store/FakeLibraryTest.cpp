@@ -1,14 +1,8 @@
 // The store against scripted libraries: what only an odd library can show.
 #include <gtest/gtest.h>
 
-#include "resources/ResultDialogRes.h"
-#include "shell/services/AppState.h"
-#include "shell/services/TextIds.h"
-#include "shell/util/TextFormat.h"
 #include "store/PhonebookDB.h"
-#include "tests/harness/DialogDriver.h"
 #include "tests/harness/Process.h"
-#include "tests/harness/Seams.h"
 #include "tests/store/StoreFixture.h"
 
 namespace ts = testing_support;
@@ -24,7 +18,7 @@ protected:
 TEST_F(FakeLibrary, AFamilyMissingOneNameIsDroppedAndOpeningGoesToTheOther) {
     Use(L"no-wide-remove-from-group");
     PhonebookDB db;
-    PrepareStore(db);
+    PrepareRecordedStore(db);
     ASSERT_TRUE(db.Open(folder.File(L"old.pb"), 0, false));
     EXPECT_FALSE(db.wideAvailable());
     EXPECT_TRUE(db.ansiAvailable());
@@ -43,13 +37,10 @@ TEST_F(FakeLibrary, AFamilyMissingOneNameIsDroppedAndOpeningGoesToTheOther) {
 TEST_F(FakeLibrary, FamiliesThatKeepPassingTheFileOnFailAtDepthThree) {
     Use(L"ping-pong");
     PhonebookDB db;
-    PrepareStore(db);
-    ResultDialogSeen seen = ExpectResultDialog();
+    PrepareRecordedStore(db);
     std::wstring path = folder.File(L"odd.cpb2");
     EXPECT_FALSE(db.Open(path, 0, false));
-    EXPECT_EQ(seen->caption, app::Text(txt::OpenFailedTitle));
-    EXPECT_EQ(seen->text, cvn::FormatText(app::Text(txt::OpenFailed), {path}));
-    EXPECT_EQ(seen->button, app::Text(txt::ResultButton));
+    EXPECT_EQ(reported.calls, std::vector<std::wstring>{L"OpenFailed " + path});
     EXPECT_TRUE(db.path().empty());
     EXPECT_TRUE(db.readOnly());
     EXPECT_EQ(db.wideHandle().fileHandle, kNoWideFile);
@@ -66,12 +57,11 @@ TEST_F(FakeLibrary, AFailedOpenLetsGoOfTheFileWhileTheStoreLives) {
         SCOPED_TRACE(wide ? "wide family" : "ANSI family");
         const std::wstring path = folder.File(wide ? L"unsigned.cpb2" : L"unsigned.pb");
         PhonebookDB db;
-        PrepareStore(db);
+        PrepareRecordedStore(db);
         db.setUseWide(wide);
-        ResultDialogSeen seen = ExpectResultDialog();
+        reported.calls.clear();
         EXPECT_FALSE(db.Open(path, 0, false));
-        EXPECT_TRUE(seen->shown);
-        EXPECT_EQ(seen->text, cvn::FormatText(app::Text(txt::OpenFailed), {path}));
+        EXPECT_EQ(reported.calls, std::vector<std::wstring>{L"OpenFailed " + path});
         EXPECT_FALSE(db.IsFileOpen());
         // Another program can have the file to itself, and the user can delete it.
         HANDLE alone = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -84,7 +74,7 @@ TEST_F(FakeLibrary, AFailedOpenLetsGoOfTheFileWhileTheStoreLives) {
 TEST_F(FakeLibrary, AGroupIsNeitherListedNorAddedAsAMember) {
     Use(L"odd-groups");
     PhonebookDB db;
-    PrepareStore(db);
+    PrepareRecordedStore(db);
     ASSERT_TRUE(db.Open(folder.File(L"odd.cpb"), 0, false));
     ASSERT_TRUE(db.useWide());
 
@@ -110,7 +100,7 @@ TEST_F(FakeLibrary, AGroupIsNeitherListedNorAddedAsAMember) {
 TEST_F(FakeLibrary, AListingStopsOneRecordPastTheEntryLimit) {
     Use(L"endless");
     PhonebookDB db;
-    PrepareStore(db);
+    PrepareRecordedStore(db);
     ASSERT_TRUE(db.Open(folder.File(L"endless.cpb"), 0, false));
     EXPECT_EQ(db.entryLimit(), 1000);
     ItemList items;
@@ -122,7 +112,7 @@ TEST_F(FakeLibrary, AListingStopsOneRecordPastTheEntryLimit) {
 TEST_F(FakeLibrary, WithoutTheLibraryNothingHappensAndOnlyOpeningSaysSo) {
     Use(L"none");  // a folder without cvnpbdb.dll
     PhonebookDB db;
-    PrepareStore(db);
+    PrepareRecordedStore(db);
     EXPECT_FALSE(db.IsLibraryPresent());
     auto record = db.MakeRecord();
     EXPECT_EQ(db.GetEntry(*record, L"a", L"1", kIdByName), -1);
@@ -131,10 +121,9 @@ TEST_F(FakeLibrary, WithoutTheLibraryNothingHappensAndOnlyOpeningSaysSo) {
     ItemList items;
     db.ListEntries(items, true);
     EXPECT_TRUE(items.empty());
-    EXPECT_TRUE(seams.boxes.empty());
-    ResultDialogSeen seen = ExpectResultDialog();
+    EXPECT_TRUE(reported.calls.empty());
     EXPECT_FALSE(db.Open(folder.File(L"a.cpb2"), 0, false));
-    EXPECT_EQ(seen->caption, app::Text(txt::OpenFailedTitle));
+    EXPECT_EQ(reported.calls, std::vector<std::wstring>{L"OpenFailed " + folder.File(L"a.cpb2")});
 }
 
 }  // namespace

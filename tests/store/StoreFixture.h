@@ -1,10 +1,12 @@
 #pragma once
-// A store with an owner window, the seams recorded, the texts loaded, and the
-// result dialog read from inside its own loop.
+// A store that tells the user through the editor's windows (an owner window,
+// the seams recorded, the result dialog read from inside its own loop), or
+// one whose reporter only writes down what it is told; the texts loaded.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "model/WindowStoreReporter.h"
 #include "resources/ResultDialogRes.h"
 #include "store/PhonebookDB.h"
 #include "tests/harness/DialogDriver.h"
@@ -12,6 +14,7 @@
 #include "tests/harness/Seams.h"
 #include "tests/harness/TestDialogs.h"
 #include "tests/harness/TestWindow.h"
+#include "tests/store/RecordingReporter.h"
 
 struct ResultDialogTexts {
     std::wstring caption;
@@ -27,7 +30,11 @@ protected:
     StoreFixture();
     ~StoreFixture() override;
     void PrepareStore(PhonebookDB& db) {
-        db.setOwnerWindow(owner.hwnd());
+        db.setReporter(&windows);
+        db.IsLibraryPresent();
+    }
+    void PrepareRecordedStore(PhonebookDB& db) {
+        db.setReporter(&reported);
         db.IsLibraryPresent();
     }
     // The next result dialog is read and closed with its button.
@@ -37,4 +44,6 @@ protected:
     testing_support::SeamRecorder seams;
     testing_support::DialogDriver driver;
     testing_support::TestWindow owner{IDD_TEST_LISTS};
+    WindowStoreReporter windows{owner.hwnd()};
+    RecordingReporter reported;
 };

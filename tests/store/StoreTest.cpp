@@ -1,6 +1,8 @@
 // The store against the real storage library, on real files of the three kinds.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
 #include "shell/util/TextFormat.h"
@@ -322,6 +324,64 @@ TEST_F(Store, GroupsTheirNamesAndMembers) {
     EXPECT_TRUE(db.AddGroupMembers(team, cleo));
     EXPECT_EQ(db.CurrentRecord()->memberCount(), 2);
     EXPECT_FALSE(db.LoadGroup(4321));
+}
+
+TEST_F(Store, TellsItsReporterWhatItRefusesAndAsks) {
+    // An old wide book and an ANSI book, both full at 1000 records, and a
+    // current book with room.
+    PhonebookDB oldWide, ansi, current;
+    ASSERT_TRUE(OpenBook(oldWide, MakeBook(L"full.cpb", L"cpb", 999, 1)));
+    ASSERT_TRUE(OpenBook(ansi, MakeBook(L"full.pb", L"pb", 999, 1)));
+    for (PhonebookDB* db : {&oldWide, &ansi, &current}) PrepareRecordedStore(*db);
+    ASSERT_TRUE(current.Create(folder.File(L"room.cpb2")));
+    ASSERT_EQ(Add(current, L"Anna", L"030 1"), kResultOk);
+    ASSERT_EQ(Add(current, L"Sales", L"", false, kKindGroup), kResultOk);
+    ASSERT_EQ(Add(current, L"Crew", L"", false, kKindGroup), kResultOk);
+    ItemList anna;
+    current.SetSearchText(L"anna");
+    current.ListEntries(anna, false);
+    ASSERT_EQ(anna.size(), 1u);
+    std::vector<RowMark> row{{0, false}};
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::wstring> said;
+    } cases[] = {
+        // Only a wide book falls back to a box when the message window cannot be made.
+        {"full, old wide book", [&] { Add(oldWide, L"One More", L"1", true); }, {L"BookFull 1000|box"}},
+        {"full, ANSI book", [&] { Add(ansi, L"One More", L"1", true); }, {L"BookFull 1000|no box"}},
+        {"at the limit", [&] { ansi.IsAtEntryLimit(1000, true); }, {L"BookFull 1000|no box"}},
+        {"not told", [&] { Add(current, L"Anna", L"030 1", false); }, {}},
+        {"duplicate entry", [&] { Add(current, L"Anna", L"030 1", true); }, {L"DuplicateNotAdded entry Anna|030 1|wide"}},
+        {"duplicate group", [&] { Add(current, L"Sales", L"", true, kKindGroup); },
+         {L"DuplicateNotAdded group Sales|wide"}},
+        {"group renamed onto a taken name",
+         [&] {
+             auto crew = current.MakeRecord();
+             ASSERT_EQ(current.GetEntry(*crew, L"Crew", L"", kIdByName), kResultOk);
+             ASSERT_TRUE(current.LoadGroup(static_cast<uint16_t>(crew->id())));
+             EXPECT_FALSE(current.RenameGroup(L"[Sales]"));
+         },
+         {L"GroupNotRenamed Sales|duplicate"}},
+        {"one row, the user says no",
+         [&] {
+             reported.answers = {false};
+             ItemList items = anna;
+             current.RemoveItems(items, row);
+             EXPECT_FALSE(row[0].removed);
+         },
+         {L"ConfirmRemoveOne entry Anna|030 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reported.calls.clear();
+        c.act();
+        EXPECT_EQ(reported.calls, c.said);
+    }
+    EXPECT_EQ(Names(current, L"anna"), std::vector<std::wstring>{L"Anna"});
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_TRUE(seams.beeps.empty());
 }
 
 TEST_F(Store, AnsiBookKeepsTextsOfItsCodePage) {
