@@ -21,7 +21,11 @@ std::unique_ptr<UIFileSelectionDialog> Make(int saveMode, const wchar_t* extensi
 }  // namespace
 
 std::unique_ptr<UIFileSelectionDialog> ImportBrowse(HWND owner) {
-    return Make(0, L".csv", OFN_HIDEREADONLY, DelimitedFilter(), owner, txt::ImportBrowseTitle);
+    // Contacts exported as vCards import too.
+    return Make(0, L".csv", OFN_HIDEREADONLY,
+                MakeFilter({{txt::FilterCsv, L"*.csv"}, {txt::FilterTxt, L"*.txt"}, {txt::FilterVCard, L"*.vcf"},
+                            {txt::FilterAll, L"*.*"}}),
+                owner, txt::ImportBrowseTitle);
 }
 
 std::unique_ptr<UIFileSelectionDialog> ExportBrowse(HWND owner) {

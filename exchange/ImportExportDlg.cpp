@@ -287,28 +287,26 @@ void CImportExportDlg::OnControl(int id, int code, HWND recordOther, HWND fieldO
     }
 }
 
-void CImportExportDlg::TakeTypedRecordDelimiter() {
-    if (::SendDlgItemMessageW(hwnd_, IDC_IE_RECORD_DELIMITER, CB_GETCURSEL, 0, 0) != 3) return;
-    HWND recordOther = ::GetDlgItem(hwnd_, IDC_IE_RECORD_OTHER);
-    if (std::wstring text = cvn::GetWindowTextString(recordOther); !text.empty()) {
-        recordDelimiter = text;
+void CImportExportDlg::TakeTypedDelimiter(int combo, int otherItem, int box, std::wstring& delimiter,
+                                          const wchar_t* firstChoice) {
+    if (::SendDlgItemMessageW(hwnd_, combo, CB_GETCURSEL, 0, 0) != otherItem) return;
+    HWND other = ::GetDlgItem(hwnd_, box);
+    if (std::wstring text = cvn::GetWindowTextString(other); !text.empty()) {
+        delimiter = text;
     } else {
-        ::SendDlgItemMessageW(hwnd_, IDC_IE_RECORD_DELIMITER, CB_SETCURSEL, 0, 0);
-        ::ShowWindow(recordOther, SW_HIDE);
-        recordDelimiter = L"\r";
+        // Left empty: the first choice again.
+        ::SendDlgItemMessageW(hwnd_, combo, CB_SETCURSEL, 0, 0);
+        ::ShowWindow(other, SW_HIDE);
+        delimiter = firstChoice;
     }
 }
 
+void CImportExportDlg::TakeTypedRecordDelimiter() {
+    TakeTypedDelimiter(IDC_IE_RECORD_DELIMITER, 3, IDC_IE_RECORD_OTHER, recordDelimiter, L"\r");
+}
+
 void CImportExportDlg::TakeTypedFieldDelimiter() {
-    if (::SendDlgItemMessageW(hwnd_, IDC_IE_FIELD_DELIMITER, CB_GETCURSEL, 0, 0) != 2) return;
-    HWND fieldOther = ::GetDlgItem(hwnd_, IDC_IE_FIELD_OTHER);
-    if (std::wstring text = cvn::GetWindowTextString(fieldOther); !text.empty()) {
-        fieldDelimiter = text;
-    } else {
-        ::SendDlgItemMessageW(hwnd_, IDC_IE_FIELD_DELIMITER, CB_SETCURSEL, 0, 0);
-        ::ShowWindow(fieldOther, SW_HIDE);
-        fieldDelimiter = L",";
-    }
+    TakeTypedDelimiter(IDC_IE_FIELD_DELIMITER, 2, IDC_IE_FIELD_OTHER, fieldDelimiter, L",");
 }
 
 bool CImportExportDlg::TakeTypedDelimiters() {

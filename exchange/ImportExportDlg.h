@@ -59,6 +59,8 @@ private:
     void OnControl(int id, int code, HWND recordOther, HWND fieldOther);
     // Shows the columns a file that names them in its first line is read by.
     void ShowFileColumns();
+    // The delimiter typed into `box` when `combo` shows its "other" item.
+    void TakeTypedDelimiter(int combo, int otherItem, int box, std::wstring& delimiter, const wchar_t* firstChoice);
     void TakeTypedRecordDelimiter();
     void TakeTypedFieldDelimiter();
     bool TakeTypedDelimiters();
