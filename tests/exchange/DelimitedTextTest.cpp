@@ -13,6 +13,8 @@
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
+#include "shell/util/ModuleFolder.h"
+#include "shell/util/ResourceLoader.h"
 #include "shell/util/TextFormat.h"
 #include "tests/harness/BookDump.h"
 #include "tests/harness/Input.h"
@@ -693,4 +695,25 @@ TEST_F(DelimitedText, TheDialogShowsTheColumnsAFileNamesBeforeOk) {
         EXPECT_NE(shown.find(column), std::wstring::npos) << ts::Narrow(column);
     }
     EXPECT_EQ(shown.find(L"Notes"), std::wstring::npos);
+}
+
+TEST_F(DelimitedText, ValuesFollowTheEntryDialogsRulesAndTheOtherLanguagesHeadings) {
+    ASSERT_NE(Start(L""), nullptr);
+    Options nameAndFax;
+    for (int i : {4, 5, 6, 7}) nameAndFax.checks.push_back({i, false});
+    // What the entry dialog would not take: "|", "[" and "]" leave a name, as
+    // they leave the name field; the summary counts the records so changed.
+    ImportBytes("North|Team,030 1\r\n[Sales],030 2\r\nPlain,030 3\r\n", nameAndFax, L"rules.cpb2", true);
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"NorthTeam", L"Plain", L"Sales"}));
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0], cvn::FormatText(app::Text(txt::ImportAllImported), {3u}) + L"\n\n" +
+                                cvn::FormatText(app::Text(txt::ImportCleaned), {2u}));
+
+    // A heading in the field list's words of the other language.
+    cvn::ResourceLoader hebrew;
+    ASSERT_TRUE(hebrew.LoadDll(cvn::BuildTextLibraryPath(ts::BinFolder(), L"he-IL")));
+    const std::string heading = ts::Narrow(hebrew.LoadStringW(txt::FieldFax) + L"," + hebrew.LoadStringW(txt::FieldName));  // UTF-8
+    ImportBytes(heading + "\r\n030 4,Hebrew Heading\r\n", nameAndFax, L"heading.cpb2");
+    EXPECT_EQ(Entries(), std::vector<std::wstring>{L"Hebrew Heading|030 4||||"});
+    EXPECT_EQ(summaries.size(), 1u);
 }
