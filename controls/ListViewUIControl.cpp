@@ -1,16 +1,27 @@
 #include "controls/ListViewUIControl.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "shell/util/CorvaneString.h"
 
 ListViewUIControl::ListViewUIControl(WORD controlId) : controlId_(controlId) {}
 
+ListViewUIControl::~ListViewUIControl() {
+    Detach();
+}
+
 void ListViewUIControl::Attach(HWND dialog) {
+    Detach();
+    rows_.clear();
     dialog_ = dialog;
     list_ = ::GetDlgItem(dialog, controlId_);
+    // The list view must be made with LVS_OWNERDATA: its rows are here. Its
+    // requests for texts come in UTF-16, whatever the dialog answered when
+    // it asked (an 8-bit request would lose what the code page cannot hold).
+    ::SendMessageW(list_, CCM_SETUNICODEFORMAT, TRUE, 0);
+    ::SetWindowSubclass(dialog, &ListViewUIControl::DialogSubclass, reinterpret_cast<UINT_PTR>(this),
+                        reinterpret_cast<DWORD_PTR>(this));
     ::SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     ::SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
     LRESULT size = ::SendMessageW(list_, LVM_APPROXIMATEVIEWRECT, 1, MAKELPARAM(-1, -1));
@@ -46,65 +57,48 @@ int ListViewUIControl::GetColumnCount() const {
 }
 
 int ListViewUIControl::InsertItem(LPARAM data, bool redraw) {
-    LVITEMW item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = GetItemCount();
-    item.lParam = data;
-    int index = static_cast<int>(::SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-    if (redraw && index >= 0) ::SendMessageW(list_, LVM_UPDATE, index, 0);
+    if (list_ == nullptr) return -1;
+    rows_.push_back(Row{data, {}});
+    SyncCount();
+    const int index = static_cast<int>(rows_.size()) - 1;
+    if (redraw) ::SendMessageW(list_, LVM_UPDATE, index, 0);
     return index;
 }
 
 void ListViewUIControl::SetItemText(int index, int column, const std::wstring& text, bool redraw) {
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = const_cast<LPWSTR>(text.c_str());
-    ::SendMessageW(list_, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&item));
+    if (index < 0 || index >= GetItemCount() || column < 0 || column >= 6) return;
+    rows_[static_cast<size_t>(index)].texts[static_cast<size_t>(column)] = text;
     if (redraw) ::SendMessageW(list_, LVM_UPDATE, index, 0);
 }
 
 bool ListViewUIControl::GetItemText(int index, int column, std::wstring& out, int limit) const {
-    std::vector<wchar_t> buffer(static_cast<size_t>(limit) + 1, L'\0');
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = index;
-    item.iSubItem = column;
-    item.pszText = buffer.data();
-    item.cchTextMax = limit;
-    if (!::SendMessageW(list_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) {
-        out.clear();
-        return false;
-    }
-    // The control may hand back its own buffer instead of filling ours.
-    const wchar_t* text = item.pszText ? item.pszText : buffer.data();
-    out.assign(text, wcsnlen(text, static_cast<size_t>(limit > 0 ? limit - 1 : 0)));
+    out.clear();
+    if (index < 0 || index >= GetItemCount() || column < 0 || column >= 6) return false;
+    const std::wstring& text = rows_[static_cast<size_t>(index)].texts[static_cast<size_t>(column)];
+    out.assign(text, 0, std::min(text.size(), static_cast<size_t>(limit > 0 ? limit - 1 : 0)));
     return true;
 }
 
 LPARAM ListViewUIControl::GetItemData(int index) const {
-    LVITEMW item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = index;
-    if (!::SendMessageW(list_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return 65535;
-    return item.lParam;
+    if (index < 0 || index >= GetItemCount()) return 65535;
+    return rows_[static_cast<size_t>(index)].data;
 }
 
 int ListViewUIControl::FindItemByData(LPARAM data) const {
-    LVFINDINFOW find{};
-    find.flags = LVFI_PARAM;
-    find.lParam = data;
-    return static_cast<int>(::SendMessageW(list_, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-}
-
-int ListViewUIControl::GetNextSelectedItem(int start) const {
-    for (int i = start < 0 ? 0 : start; i < GetItemCount(); ++i) {
-        if (::SendMessageW(list_, LVM_GETITEMSTATE, i, LVIS_SELECTED) & LVIS_SELECTED) return i;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].data == data) return static_cast<int>(i);
     }
     return -1;
 }
 
+int ListViewUIControl::GetNextSelectedItem(int start) const {
+    if (list_ == nullptr) return -1;
+    return static_cast<int>(
+        ::SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(start <= 0 ? -1 : start - 1), LVNI_SELECTED));
+}
+
 int ListViewUIControl::GetItemCount() const {
-    return static_cast<int>(::SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0));
+    return static_cast<int>(rows_.size());
 }
 
 int ListViewUIControl::GetSelectedCount() const {
@@ -120,80 +114,185 @@ int ListViewUIControl::ClearSelection() {
 }
 
 void ListViewUIControl::DeleteAllItems() {
+    rows_.clear();
     ::EnableWindow(list_, FALSE);
     ::SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
     ::EnableWindow(list_, TRUE);
 }
 
+void ListViewUIControl::DeleteItem(int index) {
+    if (index < 0 || index >= GetItemCount()) return;
+    rows_.erase(rows_.begin() + index);
+    // The list view moves the selection and focus of the rows after it.
+    ::SendMessageW(list_, LVM_DELETEITEM, index, 0);
+}
+
 void ListViewUIControl::DeleteSelectedItems() {
     for (int i = GetItemCount() - 1; i >= 0; --i) {
-        if (::SendMessageW(list_, LVM_GETITEMSTATE, i, LVIS_SELECTED) & LVIS_SELECTED) {
-            ::SendMessageW(list_, LVM_DELETEITEM, i, 0);
-        }
+        if (::SendMessageW(list_, LVM_GETITEMSTATE, i, LVIS_SELECTED) & LVIS_SELECTED) DeleteItem(i);
     }
 }
 
 int ListViewUIControl::CopyItemTo(int index, ListViewUIControl& target) const {
-    std::wstring text;
-    GetItemText(index, 0, text, 260);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
-    item.iItem = 0;
-    item.pszText = const_cast<LPWSTR>(text.c_str());
-    item.lParam = GetItemData(index);
-    int copy = static_cast<int>(::SendMessageW(target.list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-    if (copy < 0) return -1;
-    int columns = std::min(GetColumnCount(), target.GetColumnCount());
+    if (index < 0 || index >= GetItemCount() || target.list_ == nullptr) return -1;
+    Row copy{rows_[static_cast<size_t>(index)].data, {}};
+    const int columns = std::min(GetColumnCount(), target.GetColumnCount());
+    copy.texts[0] = rows_[static_cast<size_t>(index)].texts[0];
     for (int column = 1; column <= 5 && column < columns; ++column) {
-        std::wstring cell;
-        GetItemText(index, column, cell, 260);
-        LVITEMW sub{};
-        sub.mask = LVIF_TEXT;
-        sub.iItem = copy;
-        sub.iSubItem = column;
-        sub.pszText = const_cast<LPWSTR>(cell.c_str());
-        ::SendMessageW(target.list_, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&sub));
+        copy.texts[static_cast<size_t>(column)] = rows_[static_cast<size_t>(index)].texts[static_cast<size_t>(column)];
     }
-    return copy;
+    // On top: the target's selected rows move down one with their rows.
+    LPARAM focused = 0;
+    const std::vector<LPARAM> selected = target.SelectedData(&focused);
+    target.rows_.insert(target.rows_.begin(), std::move(copy));
+    target.SyncCount();
+    target.Reselect(selected, focused);
+    ::InvalidateRect(target.list_, nullptr, FALSE);
+    return 0;
 }
 
-namespace {
-
-struct SortContext {
-    // The sort key of each data value: the column text (first 49 characters,
-    // square brackets removed) of the first item that carries the value.
-    std::unordered_map<LPARAM, std::wstring> keys;
-    bool descending;
-};
-
-int CALLBACK CompareItems(LPARAM first, LPARAM second, LPARAM contextParam) {
-    const auto* context = reinterpret_cast<const SortContext*>(contextParam);
-    auto key = [&](LPARAM data) -> const std::wstring& {
-        static const std::wstring kNone;
-        auto it = context->keys.find(data);
-        return it == context->keys.end() ? kNone : it->second;
-    };
-    return context->descending ? cvn::CompareNoCase(key(second), key(first))
-                               : cvn::CompareNoCase(key(first), key(second));
+std::vector<LPARAM> ListViewUIControl::SelectedData(LPARAM* focused) const {
+    std::vector<LPARAM> selected;
+    *focused = 65535;
+    for (int i = GetNextSelectedItem(0); i != -1; i = GetNextSelectedItem(i + 1)) selected.push_back(GetItemData(i));
+    int focus = static_cast<int>(::SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (focus >= 0) *focused = GetItemData(focus);
+    return selected;
 }
 
-}  // namespace
+void ListViewUIControl::Reselect(const std::vector<LPARAM>& selected, LPARAM focused) {
+    if (selected.empty() && focused == 65535) return;
+    quiet_ = true;
+    ClearSelection();
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const LPARAM data = rows_[static_cast<size_t>(i)].data;
+        UINT state = 0;
+        if (std::find(selected.begin(), selected.end(), data) != selected.end()) state |= LVIS_SELECTED;
+        if (data == focused) state |= LVIS_FOCUSED;
+        if (state != 0) ListView_SetItemState(list_, i, state, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    quiet_ = false;
+}
 
 void ListViewUIControl::SortItems(int column, bool descending) {
-    // The keys are read once before the sort: the texts do not change while
-    // the control reorders, and finding each item by its data value at every
-    // comparison would make a sort of thousands of rows take seconds.
-    SortContext context{{}, descending};
-    int count = GetItemCount();
-    context.keys.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        LPARAM data = GetItemData(i);
-        if (context.keys.count(data)) continue;
-        std::wstring text;
-        GetItemText(i, column, text, 50);
-        context.keys.emplace(data, cvn::RemoveChar(cvn::RemoveChar(text, L'['), L']'));
+    if (column < 0 || column >= 6) return;
+    // Case-blind on the first 49 characters, square brackets left out; rows
+    // that compare equal keep their order. The selection moves with its rows.
+    struct Keyed {
+        std::wstring key;
+        Row row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(rows_.size());
+    for (Row& row : rows_) {
+        const std::wstring& text = row.texts[static_cast<size_t>(column)];
+        std::wstring key = cvn::RemoveChar(cvn::RemoveChar(text.substr(0, 49), L'['), L']');
+        keyed.push_back({std::move(key), std::move(row)});
     }
-    ::SendMessageW(list_, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&context), reinterpret_cast<LPARAM>(&CompareItems));
+    std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
+        return descending ? cvn::CompareNoCase(b.key, a.key) < 0 : cvn::CompareNoCase(a.key, b.key) < 0;
+    });
+    LPARAM focused = 0;
+    const std::vector<LPARAM> selected = SelectedData(&focused);
+    for (size_t i = 0; i < keyed.size(); ++i) rows_[i] = std::move(keyed[i].row);
+    Reselect(selected, focused);
+    ::InvalidateRect(list_, nullptr, FALSE);
+}
+
+void ListViewUIControl::SyncCount() {
+    ::SendMessageW(list_, LVM_SETITEMCOUNT, rows_.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+}
+
+bool ListViewUIControl::Answer(const NMHDR& notification, LRESULT& result) {
+    switch (notification.code) {
+        case LVN_GETDISPINFOW: {
+            LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(notification)).item;
+            if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+                std::wstring text;
+                GetItemText(item.iItem, item.iSubItem, text, item.cchTextMax);
+                wcsncpy(item.pszText, text.c_str(), static_cast<size_t>(item.cchTextMax));
+                item.pszText[item.cchTextMax - 1] = L'\0';
+            }
+            if (item.mask & LVIF_PARAM) item.lParam = GetItemData(item.iItem);
+            result = 0;
+            return true;
+        }
+        case LVN_GETDISPINFOA: {
+            LVITEMA& item = reinterpret_cast<NMLVDISPINFOA&>(const_cast<NMHDR&>(notification)).item;
+            if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+                std::wstring text;
+                GetItemText(item.iItem, item.iSubItem, text, item.cchTextMax);
+                const std::string bytes = cvn::ToMultiByte(text, CP_ACP);
+                strncpy(item.pszText, bytes.c_str(), static_cast<size_t>(item.cchTextMax));
+                item.pszText[item.cchTextMax - 1] = '\0';
+            }
+            if (item.mask & LVIF_PARAM) item.lParam = GetItemData(item.iItem);
+            result = 0;
+            return true;
+        }
+        case LVN_ODFINDITEMW: {
+            const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(notification);
+            result = FindText(find.lvfi, find.iStart);
+            return true;
+        }
+        case LVN_ODCACHEHINT:
+            result = 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Type-ahead and LVM_FINDITEM: the first row from `start` on whose name
+// begins with (or is) the text, going round when asked; or the data value.
+int ListViewUIControl::FindText(const LVFINDINFOW& find, int start) const {
+    const int count = GetItemCount();
+    if (count == 0) return -1;
+    if (start < 0 || start >= count) start = 0;
+    for (int n = 0; n < count; ++n) {
+        const int i = start + n;
+        if (i >= count && !(find.flags & LVFI_WRAP)) return -1;
+        const Row& row = rows_[static_cast<size_t>(i % count)];
+        if (find.flags & LVFI_PARAM) {
+            if (row.data == find.lParam) return i % count;
+            continue;
+        }
+        if (!(find.flags & (LVFI_STRING | LVFI_PARTIAL)) || find.psz == nullptr) return -1;
+        const std::wstring wanted = find.psz;
+        const std::wstring& name = row.texts[0];
+        const bool partial = (find.flags & LVFI_PARTIAL) != 0;
+        const std::wstring head = partial ? name.substr(0, wanted.size()) : name;
+        if (cvn::EqualsNoCase(head, wanted)) return i % count;
+    }
+    return -1;
+}
+
+LRESULT CALLBACK ListViewUIControl::DialogSubclass(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                                                   UINT_PTR, DWORD_PTR self) {
+    auto* list = reinterpret_cast<ListViewUIControl*>(self);
+    // A row's data value for the tests and tools that ask for it: the list
+    // view keeps no per-row data of its own.
+    static const UINT kRowDataMessage = ::RegisterWindowMessageW(kRowDataMessageName);
+    if (message == kRowDataMessage && reinterpret_cast<HWND>(lParam) == list->list_) {
+        return list->GetItemData(static_cast<int>(wParam));
+    }
+    if (message == WM_NOTIFY) {
+        const auto* notification = reinterpret_cast<const NMHDR*>(lParam);
+        LRESULT result = 0;
+        if (notification && notification->hwndFrom == list->list_ && list->Answer(*notification, result)) {
+            return result;
+        }
+    } else if (message == WM_NCDESTROY) {
+        list->Detach();
+    }
+    return ::DefSubclassProc(dialog, message, wParam, lParam);
+}
+
+void ListViewUIControl::Detach() {
+    if (dialog_ && ::IsWindow(dialog_)) {
+        ::RemoveWindowSubclass(dialog_, &ListViewUIControl::DialogSubclass, reinterpret_cast<UINT_PTR>(this));
+    }
+    dialog_ = nullptr;
 }
 
 void ListViewUIControl::SetRedraw(bool on) {
@@ -210,7 +309,18 @@ bool ListViewUIControl::HandleNotify(UINT message, WORD, const NMHDR* notificati
     switch (notification->code) {
         case LVN_ITEMCHANGED: {
             const auto* change = reinterpret_cast<const NMLISTVIEW*>(notification);
-            if (change->uChanged == LVIF_STATE && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED)) {
+            if (!quiet_ && change->uChanged == LVIF_STATE &&
+                ((change->uOldState ^ change->uNewState) & LVIS_SELECTED)) {
+                selectionChanged_ = true;
+                NotifyObservers();
+                return true;
+            }
+            return false;
+        }
+        case LVN_ODSTATECHANGED: {
+            // A range of rows selected at once (shift-click, Ctrl+A).
+            const auto* change = reinterpret_cast<const NMLVODSTATECHANGE*>(notification);
+            if (!quiet_ && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED)) {
                 selectionChanged_ = true;
                 NotifyObservers();
                 return true;

@@ -1,17 +1,29 @@
 #pragma once
 // The one way the program fills, reads, sorts and watches a report-style list
 // view of a dialog. Each item carries a data value (the record id) and up to
-// six texts.
+// six texts. The rows live here; the list view (LVS_OWNERDATA) asks for the
+// texts of the rows it shows, so filling thousands of rows costs no more than
+// keeping them. The wrapper answers those requests through a subclass of the
+// dialog, which also keeps the texts readable with LVM_GETITEMTEXT from any
+// process.
 #include <windows.h>
 #include <commctrl.h>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "controls/Observer.h"
+
+// Sent to the list's dialog (wParam: the row, lParam: the list) for the data
+// value of a row; 65535 when there is none.
+inline constexpr wchar_t kRowDataMessageName[] = L"CorvanePhonebookListRowData";
 
 class ListViewUIControl : public ObserverSubject {
 public:
     explicit ListViewUIControl(WORD controlId);
-    ~ListViewUIControl() override = default;
+    ~ListViewUIControl() override;
+    ListViewUIControl(const ListViewUIControl&) = delete;
+    ListViewUIControl& operator=(const ListViewUIControl&) = delete;
 
     // Finds the list in the dialog and prepares it (grid lines, full-row
     // selection, no items, reference width).
@@ -35,6 +47,7 @@ public:
     // Clears the selected and focused states of every item; returns the count.
     int ClearSelection();
     void DeleteAllItems();
+    void DeleteItem(int index);
     void DeleteSelectedItems();
     // Copies the item to the top of `target`; the new index, or -1.
     int CopyItemTo(int index, ListViewUIControl& target) const;
@@ -49,6 +62,25 @@ public:
     int GetClickedColumn() const { return clickedColumn_; }
 
 private:
+    struct Row {
+        LPARAM data = 0;
+        std::array<std::wstring, 6> texts;
+    };
+    static LRESULT CALLBACK DialogSubclass(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                           DWORD_PTR self);
+    // Answers the list view's requests for texts and searches; false for
+    // anything else.
+    bool Answer(const NMHDR& notification, LRESULT& result);
+    int FindText(const LVFINDINFOW& find, int start) const;
+    void SyncCount();
+    // Which rows are selected and focused, by data value, to give them back
+    // after the rows moved.
+    std::vector<LPARAM> SelectedData(LPARAM* focused) const;
+    void Reselect(const std::vector<LPARAM>& selected, LPARAM focused);
+    void Detach();
+
+    std::vector<Row> rows_;
+    bool quiet_ = false;  // the wrapper itself moves the selection: no news
     WORD controlId_;
     HWND list_ = nullptr;
     HWND dialog_ = nullptr;

@@ -173,7 +173,7 @@ void CPhonebook::DeleteSelected() {
         cvn::WaitCursor wait;
         // Bottom up, so the indexes of the rows still to go stay valid.
         for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
-            if (it->removed) ::SendMessageW(primary_->GetHandle(), LVM_DELETEITEM, it->row, 0);
+            if (it->removed) primary_->DeleteItem(it->row);
         }
         primary_->ClearSelection();
         if (selected > 1) primary_->SetRedraw(true);

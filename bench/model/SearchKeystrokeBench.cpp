@@ -12,6 +12,7 @@
 
 #include "controls/ListViewUIControl.h"
 #include "model/Phonebook.h"
+#include "shell/util/CorvaneString.h"
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/TextResourceLoader.h"
 
@@ -44,7 +45,7 @@ double Median(F run) {
 HWND MakeWindow() {
     HWND frame = ::CreateWindowExW(0, L"#32770", L"bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 500,
                                    nullptr, nullptr, nullptr, nullptr);
-    ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS,
+    ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA,
                       10, 10, 660, 440, frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), nullptr,
                       nullptr);
     return frame;
@@ -117,11 +118,12 @@ int main() {
         Pump();
     });
 
+    // Up to the list painted once.
     auto keystroke = [&](const wchar_t* text) {
         return Median([&] {
             model.setSearchText(text);
             model.Reload(true);
-            Pump();
+            ::UpdateWindow(list.GetHandle());
         });
     };
     double all = keystroke(L"");
@@ -138,6 +140,24 @@ int main() {
     double enumerateAll = enumerate(L"");
     double enumerateTwo = enumerate(L"anna smith");
 
+    // Sorting every row by a column, as a header click does, up to the list
+    // painted; its floor: sorting the same texts in memory by the same rule.
+    model.setSearchText(L"");
+    model.Reload(true);
+    int column = 0;
+    double sort = Median([&] {
+        column = column == 1 ? 0 : 1;  // a different order each time
+        list.SortItems(column, false);
+        ::UpdateWindow(list.GetHandle());
+    });
+    std::vector<std::wstring> keys;
+    for (const auto& row : rows) keys.push_back(row.second);
+    double sortFloor = Median([&] {
+        std::vector<std::wstring> copy = keys;
+        std::stable_sort(copy.begin(), copy.end(),
+                         [](const std::wstring& a, const std::wstring& b) { return cvn::CompareNoCase(a, b) < 0; });
+    });
+
     std::printf("search keystroke, %d entries + %d groups, median of %d, under this machine's Windows layer\n",
                 kEntries, kGroups, kRounds);
     std::printf("  floor: fill the list view with %zu rows from memory   %8.1f ms\n", rows.size(), floor);
@@ -146,6 +166,11 @@ int main() {
     std::printf("  keystroke, two fragments \"anna smith\" (%zu rows)      %8.1f ms\n", twoRows, two);
     std::printf("  of which the store's listing alone: empty %.1f ms, two fragments %.1f ms\n", enumerateAll,
                 enumerateTwo);
+    std::printf("  keystroke beside the store's listing: empty %.1f x, two fragments %.1f x  (aim 5 x)\n",
+                all / enumerateAll, two / enumerateTwo);
+    std::printf("  sort %zu rows by a column, painted                  %8.2f ms  (floor: the texts sorted in memory "
+                "%.2f ms; aim 5 ms)\n",
+                allRows, sort, sortFloor);
     model.CloseBook();
     ::DeleteFileW(path.c_str());
     ::DestroyWindow(frame);

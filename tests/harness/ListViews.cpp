@@ -35,11 +35,10 @@ std::vector<int> SelectedRows(HWND list) {
 }
 
 LPARAM RowData(HWND list, int row) {
-    LVITEMW item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    ::SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    return item.lParam;
+    // The program's lists keep their rows' data values themselves and give
+    // them on this message (controls/ListViewUIControl.h).
+    static const UINT message = ::RegisterWindowMessageW(L"CorvanePhonebookListRowData");
+    return ::SendMessageW(::GetParent(list), message, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(list));
 }
 
 namespace {
