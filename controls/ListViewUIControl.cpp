@@ -178,19 +178,28 @@ void ListViewUIControl::SortItems(int column, bool descending) {
     if (column < 0 || column >= 6) return;
     // Case-blind on the first 49 characters, square brackets left out; rows
     // that compare equal keep their order. The selection moves with its rows.
+    // Each row's key is the system's sort key, made once: thousands of rows
+    // take tens of thousands of comparisons.
     struct Keyed {
-        std::wstring key;
+        std::wstring text;
+        std::string key;
         Row row;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(rows_.size());
+    bool keys = true;
     for (Row& row : rows_) {
-        const std::wstring& text = row.texts[static_cast<size_t>(column)];
-        std::wstring key = cvn::RemoveChar(cvn::RemoveChar(text.substr(0, 49), L'['), L']');
-        keyed.push_back({std::move(key), std::move(row)});
+        const std::wstring& cell = row.texts[static_cast<size_t>(column)];
+        std::wstring text = cvn::RemoveChar(cvn::RemoveChar(cell.substr(0, 49), L'['), L']');
+        std::string key = cvn::SortKeyNoCase(text);
+        keys = keys && !key.empty();
+        keyed.push_back({std::move(text), std::move(key), std::move(row)});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
-        return descending ? cvn::CompareNoCase(b.key, a.key) < 0 : cvn::CompareNoCase(a.key, b.key) < 0;
+    auto compare = [keys](const Keyed& a, const Keyed& b) {
+        return keys ? a.key.compare(b.key) : cvn::CompareNoCase(a.text, b.text);
+    };
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        return descending ? compare(b, a) < 0 : compare(a, b) < 0;
     });
     LPARAM focused = 0;
     const std::vector<LPARAM> selected = SelectedData(&focused);

@@ -153,9 +153,9 @@ int main() {
     std::vector<std::wstring> keys;
     for (const auto& row : rows) keys.push_back(row.second);
     double sortFloor = Median([&] {
-        std::vector<std::wstring> copy = keys;
-        std::stable_sort(copy.begin(), copy.end(),
-                         [](const std::wstring& a, const std::wstring& b) { return cvn::CompareNoCase(a, b) < 0; });
+        std::vector<std::string> sortKeys;
+        for (const std::wstring& k : keys) sortKeys.push_back(cvn::SortKeyNoCase(k));
+        std::stable_sort(sortKeys.begin(), sortKeys.end());
     });
 
     std::printf("search keystroke, %d entries + %d groups, median of %d, under this machine's Windows layer\n",
@@ -168,7 +168,7 @@ int main() {
                 enumerateTwo);
     std::printf("  keystroke beside the store's listing: empty %.1f x, two fragments %.1f x  (aim 5 x)\n",
                 all / enumerateAll, two / enumerateTwo);
-    std::printf("  sort %zu rows by a column, painted                  %8.2f ms  (floor: the texts sorted in memory "
+    std::printf("  sort %zu rows by a column, painted                  %8.2f ms  (floor: the texts' sort keys made and sorted "
                 "%.2f ms; aim 5 ms)\n",
                 allRows, sort, sortFloor);
     model.CloseBook();

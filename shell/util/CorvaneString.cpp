@@ -30,6 +30,18 @@ std::wstring Trim(std::wstring_view s) {
     return TrimLeft(TrimRight(s));
 }
 
+std::string SortKeyNoCase(std::wstring_view text) {
+    if (text.empty()) return std::string(1, '\0');
+    const int length = static_cast<int>(text.size());
+    int bytes = ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, text.data(), length,
+                                nullptr, 0, nullptr, nullptr, 0);
+    if (bytes <= 0) return {};
+    std::string key(static_cast<size_t>(bytes), '\0');
+    ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, text.data(), length,
+                    reinterpret_cast<LPWSTR>(key.data()), bytes, nullptr, nullptr, 0);
+    return key;
+}
+
 int CompareNoCase(std::wstring_view a, std::wstring_view b) {
     int r = ::CompareStringEx(LOCALE_NAME_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
                               b.data(), static_cast<int>(b.size()), nullptr, nullptr, 0);

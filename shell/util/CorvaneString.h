@@ -18,6 +18,10 @@ std::wstring Trim(std::wstring_view s);
 
 // Case-blind comparison in the user's locale: <0, 0, >0.
 int CompareNoCase(std::wstring_view a, std::wstring_view b);
+// The bytes that order as CompareNoCase orders (the system's sort key):
+// comparing them is cheap where many comparisons of the same texts are made.
+// Empty when the system gives none.
+std::string SortKeyNoCase(std::wstring_view text);
 bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
 std::wstring MakeLower(std::wstring_view s);
 
