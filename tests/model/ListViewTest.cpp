@@ -195,3 +195,30 @@ TEST_F(ListViewTest, OnlySelectionChangesOfTheStateCount) {
 }
 
 }  // namespace
+
+// The rows live in the wrapper: the list view finds a typed name, selects a
+// range with Shift, and reads a row's texts from the wrapper, as a user and a
+// screen reader meet them.
+TEST_F(ListViewTest, TypeAheadRangesAndTextsComeFromTheRows) {
+    Fill(list, {{1, L"Anna"}, {2, L"Bert"}, {3, L"Cleo"}, {4, L"[Sales]"}});
+    ASSERT_TRUE(ts::BringToFront(window.hwnd()));
+    ::SetFocus(list.GetHandle());
+    ListView_SetItemState(list.GetHandle(), 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ::SendMessageW(list.GetHandle(), WM_CHAR, L'c', 1);
+    EXPECT_EQ(ts::SelectedRows(list.GetHandle()), std::vector<int>{2});
+    // LVM_FINDITEM by text and by data value
+    LVFINDINFOW find{};
+    find.flags = LVFI_STRING;
+    find.psz = L"bert";
+    EXPECT_EQ(::SendMessageW(list.GetHandle(), LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)),
+              1);
+    EXPECT_EQ(list.FindItemByData(4), 3);
+    // Shift+End from the focused row selects the range and tells the observers.
+    selectionChanges = 0;
+    ts::PressKey(VK_END, false, true);
+    EXPECT_EQ(ts::SelectedRows(list.GetHandle()), (std::vector<int>{2, 3}));
+    EXPECT_GT(selectionChanges, 0);
+    EXPECT_EQ(ts::CellText(list.GetHandle(), 3, 0), L"[Sales]");
+    EXPECT_EQ(ts::CellText(list.GetHandle(), 3, 1), L"fax 4");
+    EXPECT_EQ(ts::RowData(list.GetHandle(), 3), 4);
+}
