@@ -1,6 +1,7 @@
 #include "controls/ListViewUIControl.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "shell/util/CorvaneString.h"
@@ -162,12 +163,13 @@ std::vector<LPARAM> ListViewUIControl::SelectedData(LPARAM* focused) const {
 
 void ListViewUIControl::Reselect(const std::vector<LPARAM>& selected, LPARAM focused) {
     if (selected.empty() && focused == 65535) return;
+    const std::unordered_set<LPARAM> wanted(selected.begin(), selected.end());
     quiet_ = true;
     ClearSelection();
     for (int i = 0; i < GetItemCount(); ++i) {
         const LPARAM data = rows_[static_cast<size_t>(i)].data;
         UINT state = 0;
-        if (std::find(selected.begin(), selected.end(), data) != selected.end()) state |= LVIS_SELECTED;
+        if (wanted.count(data)) state |= LVIS_SELECTED;
         if (data == focused) state |= LVIS_FOCUSED;
         if (state != 0) ListView_SetItemState(list_, i, state, LVIS_SELECTED | LVIS_FOCUSED);
     }

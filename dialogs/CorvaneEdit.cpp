@@ -8,12 +8,7 @@ CorvaneEdit::~CorvaneEdit() {
 }
 
 bool CorvaneEdit::Attach(int controlId, HWND dialog, const wchar_t* characterList) {
-    cvn::CharacterSet allowed;
-    if (characterList) {
-        cvn::ForEachListedCharacter(characterList, [&](unsigned char code) { allowed.set(code); });
-    } else {
-        allowed.set();
-    }
+    const cvn::CharacterSet allowed = characterList ? cvn::ListedCharacters(characterList) : ~cvn::CharacterSet();
     return Attach(controlId, dialog, allowed, characterList == nullptr);
 }
 

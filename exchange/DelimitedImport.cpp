@@ -97,7 +97,7 @@ bool CImportExportDlg::ImportFile(const std::wstring& path) {
         return true;
     }
     if (refused_) return true;  // the book went away: the store has said so
-    SummaryIfIncomplete();
+    ShowSummaryWhenDue();
     return true;
 }
 
@@ -114,7 +114,14 @@ std::optional<HeaderColumns> CImportExportDlg::FileHeading(const std::wstring& t
     DelimitedReader reader(text, fieldDelimiter, recordDelimiter, static_cast<int>(TickedKinds().size()));
     std::vector<DelimitedField> first;
     if (!reader.Next(first)) return std::nullopt;
-    return HeaderColumns::Recognise(first, OwnColumnNames());
+    return HeaderColumns::Recognise(first, OwnNames());
+}
+
+const std::vector<OwnColumnName>& CImportExportDlg::OwnNames() const {
+    // Read from the text libraries once a dialog: the file name is checked
+    // for a heading at every keystroke.
+    if (ownNames_.empty()) ownNames_ = OwnColumnNames();
+    return ownNames_;
 }
 
 void CImportExportDlg::ImportDelimited(const std::wstring& text) {
@@ -127,7 +134,7 @@ void CImportExportDlg::ImportDelimited(const std::wstring& text) {
         if (first) {
             first = false;
             // A first line that names its columns: every record is read by them.
-            heading = HeaderColumns::Recognise(fields, OwnColumnNames());
+            heading = HeaderColumns::Recognise(fields, OwnNames());
             if (heading) continue;
         }
         if (heading) {
@@ -231,7 +238,7 @@ bool CImportExportDlg::ImportEntry(EntryFields entry) {
     return true;
 }
 
-void CImportExportDlg::SummaryIfIncomplete() {
+void CImportExportDlg::ShowSummaryWhenDue() {
     // Every record of the file is accounted for; a summary also comes when
     // all came in but some were changed on the way, or the file was not UTF-8.
     const bool changed = recordsShortened != 0 || recordsCleaned != 0 || readAsAnsi;

@@ -75,10 +75,11 @@ private:
     int ItemOfKind(int kind) const;
     std::wstring ItemText(int index) const;
     bool Utf8() const { return utf8Offered_ && utf8Choice; }
-    void SummaryIfIncomplete();
+    void ShowSummaryWhenDue();
     // import (DelimitedImport.cpp)
     std::vector<int> TickedKinds() const;
     std::optional<HeaderColumns> FileHeading(const std::wstring& text) const;
+    const std::vector<OwnColumnName>& OwnNames() const;
     void ImportDelimited(const std::wstring& text);
     bool FieldsInListOrder(const std::vector<DelimitedField>& fields, const std::vector<int>& kinds,
                            EntryFields& entry) const;
@@ -98,6 +99,7 @@ private:
     const bool utf8Offered_;
     bool refused_ = false;
     bool headingShown_ = false;  // the chosen file names its columns
+    mutable std::vector<OwnColumnName> ownNames_;  // the field list's texts in every language
     bool damagedText_ = false;   // the file being imported is UTF-8 with damaged bytes  // the phonebook refused a change: the import ended there
     TransparentPicture header_;
     bool rightToLeft_;

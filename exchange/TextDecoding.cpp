@@ -42,9 +42,6 @@ std::string_view UpToZero(std::string_view bytes) {
     return zero == std::string_view::npos ? bytes : bytes.substr(0, zero);
 }
 
-}  // namespace
-
-namespace {
 
 // The length of the well-formed UTF-8 sequence at `i`, or 0 when there is none.
 size_t SequenceAt(std::string_view bytes, size_t i) {
@@ -120,10 +117,6 @@ std::wstring DecodeUtf8(std::string_view bytes) {
 }
 
 }  // namespace
-
-bool IsUtf8(std::string_view bytes) {
-    return ScanUtf8(bytes).damaged == 0;
-}
 
 DecodedText DecodeText(std::string_view bytes, bool utf8Chosen) {
     DecodedText decoded;

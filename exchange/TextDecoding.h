@@ -21,7 +21,6 @@ struct DecodedText {
     bool damagedUtf8 = false;
 };
 
-bool IsUtf8(std::string_view bytes);
 // The text ends at a zero character, as a text file does.
 DecodedText DecodeText(std::string_view bytes, bool utf8Chosen);
 // The file's bytes, at most `limit` of them; false when it cannot be read.

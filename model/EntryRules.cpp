@@ -1,14 +1,10 @@
 #include "model/EntryRules.h"
 
 FieldRule::FieldRule(EntryField field, size_t room, bool listedOnly, const std::wstring& characters)
-    : field_(field), room_(room), aboveLatin1_(!listedOnly) {
-    if (listedOnly) {
-        set_.reset();
-    } else {
-        set_.set();
-    }
-    cvn::ForEachListedCharacter(characters, [&](unsigned char code) { set_.set(code, listedOnly); });
-}
+    : field_(field),
+      room_(room),
+      set_(listedOnly ? cvn::ListedCharacters(characters) : ~cvn::ListedCharacters(characters)),
+      aboveLatin1_(!listedOnly) {}
 
 bool FieldRule::AllowsAll(std::wstring_view text) const {
     for (wchar_t c : text) {

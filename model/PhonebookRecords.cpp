@@ -78,7 +78,16 @@ EntryFields FieldsOf(const StoreRecord& record) {
 EntryFields CPhonebook::RowFields(int row) {
     EntryFields fields;
     fields.name = GetName(row);
-    for (int column = 1; column < 6; ++column) fields.*kEntryColumns[column] = GetRowText(row, column);
+    // The columns the list has, from the row; the others from the stored
+    // record, read once (as GetRowText reads it for each).
+    ListViewUIControl* list = CurrentList();
+    const int columns = list ? list->GetColumnCount() : 0;
+    EntryFields stored;
+    if (columns < 6 && !StoredFields(row, stored)) stored = EntryFields{};
+    for (int column = 1; column < 6; ++column) {
+        const EntryField field = kEntryColumns[column];
+        fields.*field = column < columns ? GetRowText(row, column) : column < 2 ? std::wstring() : stored.*field;
+    }
     return fields;
 }
 

@@ -23,6 +23,9 @@ private:
     std::wstring path_;
 };
 
+// The names in a folder (files and folders, not "." and ".."), sorted.
+std::vector<std::wstring> NamesIn(const std::wstring& folder);
+
 class ChildProcess {
 public:
     // Starts `exe` (a file name in the bin folder, or a full path) with the

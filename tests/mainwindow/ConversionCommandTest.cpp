@@ -10,6 +10,7 @@
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
 #include "tests/harness/BookDump.h"
+#include "tests/harness/Process.h"
 #include "tests/harness/Windows.h"
 #include "tests/program/ProgramFixture.h"
 
@@ -23,20 +24,6 @@ std::string ReadAll(const std::wstring& path) {
 }
 
 // The names in a folder, sorted by the file system's listing.
-std::vector<std::wstring> FolderNames(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data{};
-    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Every field used, and a group with members.
 const std::vector<std::string> kOldBook = {
     "entry;Cleo;030 3;Acme;0711 1;cleo@acme.test;7",
@@ -57,8 +44,8 @@ TEST_F(ConversionCommand, AnOldBookWithoutExtensionInADottedFolderIsConvertedBes
     const std::vector<std::string> contents = ts::BookContents(old);
     ASSERT_EQ(contents.size(), 4u);
     const std::string bytes = ReadAll(old);
-    const std::vector<std::wstring> parentBefore = FolderNames(folder.path());
-    ASSERT_EQ(FolderNames(books), std::vector<std::wstring>{L"faxbook"});
+    const std::vector<std::wstring> parentBefore = ts::NamesIn(folder.path());
+    ASSERT_EQ(ts::NamesIn(books), std::vector<std::wstring>{L"faxbook"});
 
     std::wstring promptCaption;
     bool promptExplains = false;
@@ -75,9 +62,9 @@ TEST_F(ConversionCommand, AnOldBookWithoutExtensionInADottedFolderIsConvertedBes
     EXPECT_EQ(Rows().size(), 4u);
     EXPECT_TRUE(Close());
 
-    EXPECT_EQ(FolderNames(books), (std::vector<std::wstring>{L"faxbook", L"faxbook.cpb2"}));
+    EXPECT_EQ(ts::NamesIn(books), (std::vector<std::wstring>{L"faxbook", L"faxbook.cpb2"}));
     EXPECT_EQ(ts::BookContents(target), contents);
-    EXPECT_EQ(FolderNames(folder.path()), parentBefore) << "written outside the book's folder";
+    EXPECT_EQ(ts::NamesIn(folder.path()), parentBefore) << "written outside the book's folder";
     EXPECT_EQ(ReadAll(old), bytes) << "the old book was changed";
 }
 

@@ -16,6 +16,7 @@
 #include "shell/services/TextIds.h"
 #include "shell/util/TextFormat.h"
 #include "tests/harness/DialogDriver.h"
+#include "tests/harness/HeldBookLock.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
@@ -235,25 +236,22 @@ TEST_F(OutsideEvents, ABookWhoseFolderGoesAwayIsLetGoAndOpensAgainWhenBack) {
 TEST_F(OutsideEvents, ABookAnotherProgramHoldsIsBusyAndTheChangeCanBeRetried) {
     const std::wstring path = MakeBook(L"held.cpb2", L"cpb2", kBook);
     ASSERT_NE(Start(Book(path)), nullptr);
-    // Another program holds the book's lock and does not let go.
-    HANDLE other = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    OVERLAPPED at{};
-    at.OffsetHigh = pbdb::kLockOffsetHigh;
-    ASSERT_TRUE(::LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
     bool stayed = false;
-    driver.Then([&](HWND d) {
-        ts::TypeInto(d, IDC_ENTRY_NAME, L"Carl");
-        ts::TypeInto(d, IDC_ENTRY_FAX, L"030 3");
-        ts::ClickNow(d, IDOK);
-        stayed = ::IsWindow(d) && ::IsWindowVisible(d);
-        // The other program lets go; the same OK goes through.
-        ::UnlockFileEx(other, 0, 1, 0, &at);
-        ts::ClickNow(d, IDOK);
-    });
-    Key('R', true);
-    ::CloseHandle(other);
+    {
+        // Another program holds the book's lock and does not let go.
+        ts::HeldBookLock other(path);
+        ASSERT_TRUE(other.held());
+        driver.Then([&](HWND d) {
+            ts::TypeInto(d, IDC_ENTRY_NAME, L"Carl");
+            ts::TypeInto(d, IDC_ENTRY_FAX, L"030 3");
+            ts::ClickNow(d, IDOK);
+            stayed = ::IsWindow(d) && ::IsWindowVisible(d);
+            // The other program lets go; the same OK goes through.
+            other.Release();
+            ts::ClickNow(d, IDOK);
+        });
+        Key('R', true);
+    }
     EXPECT_TRUE(stayed);
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_EQ(seams.boxes[0].text, cvn::FormatText(app::Text(txt::BookBusy), {path}));

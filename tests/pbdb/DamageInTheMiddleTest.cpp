@@ -13,6 +13,7 @@
 
 #include "pbdb/core/Codec.h"
 #include "pbdb/core/DurableMark.h"
+#include "tests/harness/Process.h"
 #include "tests/harness/Windows.h"
 #include "tests/pbdb/PbdbFixture.h"
 
@@ -52,19 +53,6 @@ std::vector<std::wstring> Names(const std::wstring& dump) {
         }
         names.push_back(name);
     }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::wstring> FilesIn(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data{};
-    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -207,7 +195,7 @@ TEST_P(DamageInTheMiddle, OpensWithWhatCameBeforeAndKeepsTheRestInACopy) {
         EXPECT_EQ(copy, L"");
         EXPECT_EQ(Names(DumpOf(path)), before);
         EXPECT_EQ(ReadBytes(path), damaged);
-        EXPECT_EQ(FilesIn(dir.path()), std::vector<std::wstring>{name});
+        EXPECT_EQ(testing_support::NamesIn(dir.path()), std::vector<std::wstring>{name});
 
         // For writing: a copy of the file as it was first, when damaged; then a change.
         {
@@ -232,13 +220,13 @@ TEST_P(DamageInTheMiddle, OpensWithWhatCameBeforeAndKeepsTheRestInACopy) {
         }
         if (!c.damaged) {
             EXPECT_EQ(copy, L"");
-            EXPECT_EQ(FilesIn(dir.path()), std::vector<std::wstring>{name});
+            EXPECT_EQ(testing_support::NamesIn(dir.path()), std::vector<std::wstring>{name});
             continue;
         }
         ASSERT_EQ(copy.rfind(dir.path() + L"\\book (damaged ", 0), 0u) << testing_support::Narrow(copy);
         EXPECT_EQ(copy.substr(copy.size() - name.size() + 4), name.substr(4)) << "the book's extension";
         EXPECT_EQ(ReadBytes(copy), damaged);
-        EXPECT_EQ(FilesIn(dir.path()).size(), 2u);
+        EXPECT_EQ(testing_support::NamesIn(dir.path()).size(), 2u);
 
         std::string output;
         EXPECT_EQ(testing_support::RunAndCapture(L"pbtool.exe", L"check \"" + copy + L"\"", &output), 2u) << output;

@@ -59,6 +59,10 @@ std::wstring DumpOf(const std::wstring& path) { return DumpOf(path, Lib()); }
 std::wstring DumpOf(const std::wstring& path, pbdb::Library& library) {
     pbtool::Book book(library);
     if (int32_t result = book.Open(path, true); result != 0) return L"open failed: " + std::to_wstring(result);
+    return DumpOf(book);
+}
+
+std::wstring DumpOf(pbtool::Book& book) {
     std::wstring out;
     for (const pbtool::Item& item : book.List(L"")) {
         out += std::to_wstring(item.id) + L"|" + std::to_wstring(item.kind) + L"|" + item.name + L"|" + item.fax;

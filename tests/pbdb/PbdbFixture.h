@@ -29,6 +29,8 @@ void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes);
 // refuses the file.
 std::wstring DumpOf(const std::wstring& path);
 std::wstring DumpOf(const std::wstring& path, pbdb::Library& library);
+// The same lines for a book already open.
+std::wstring DumpOf(pbtool::Book& book);
 
 pbtool::Item Entry(const std::wstring& name, const std::wstring& fax, const std::wstring& organization = L"",
                    const std::wstring& email = L"");

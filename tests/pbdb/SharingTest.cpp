@@ -7,6 +7,7 @@
 #include <random>
 
 #include "pbdb/win/FileIo.h"
+#include "tests/harness/HeldBookLock.h"
 #include "tests/pbdb/KillModel.h"
 #include "tests/pbdb/PbdbFixture.h"
 
@@ -66,18 +67,13 @@ TEST(TwoHandles, AChangeWaitsForAnotherProgramsLockOnlySoLong) {
     ASSERT_EQ(book.Add(&anna), 0);
     const std::wstring before = DumpOf(path);
 
-    HANDLE other = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    OVERLAPPED at{};
-    at.OffsetHigh = pbdb::kLockOffsetHigh;
-    ASSERT_TRUE(::LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
     pbtool::Item bob = Entry(L"Bob", L"2");
-    EXPECT_EQ(book.Add(&bob), pbdb::kPbBusy);
-    EXPECT_EQ(DumpOf(path), L"open failed: " + std::to_wstring(pbdb::kPbBusy));  // a reader waits as well
-
-    ::UnlockFileEx(other, 0, 1, 0, &at);
-    ::CloseHandle(other);
+    {
+        testing_support::HeldBookLock other(path);
+        ASSERT_TRUE(other.held());
+        EXPECT_EQ(book.Add(&bob), pbdb::kPbBusy);
+        EXPECT_EQ(DumpOf(path), L"open failed: " + std::to_wstring(pbdb::kPbBusy));  // a reader waits as well
+    }
     EXPECT_EQ(DumpOf(path), before);
     EXPECT_EQ(book.Add(&bob), 0);
     EXPECT_EQ(book.List(L"").size(), 2u);

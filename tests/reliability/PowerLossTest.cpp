@@ -49,14 +49,7 @@ std::wstring Read(const std::wstring& path, bool* damage) {
     if (int32_t result = book.Open(path, true); result != 0) return L"open failed: " + std::to_wstring(result);
     std::wstring copy;
     if (!book.OpenReport(damage, &copy)) return L"no report";
-    std::wstring out;
-    for (const pbtool::Item& item : book.List(L"")) {
-        out += std::to_wstring(item.id) + L"|" + std::to_wstring(item.kind) + L"|" + item.name + L"|" + item.fax;
-        for (const std::wstring& extra : item.extras) out += L"|" + extra;
-        for (uint16_t member : item.members) out += L" m" + std::to_wstring(member);
-        out += L"\n";
-    }
-    return out;
+    return DumpOf(book);
 }
 
 // One file's events during calls, with the points where a call was

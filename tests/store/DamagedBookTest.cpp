@@ -53,18 +53,6 @@ std::vector<uint8_t> DamagedInTheMiddle(std::vector<uint8_t> bytes) {
     return bytes;
 }
 
-std::vector<std::wstring> FilesIn(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data{};
-    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
-    return names;
-}
-
 class DamagedBook : public StoreFixture {
 protected:
     std::vector<std::wstring> Names(PhonebookDB& db) {
@@ -114,7 +102,7 @@ TEST_F(DamagedBook, OpensWithWhatCameBeforeAndNamesTheKeptCopyOnce) {
             EXPECT_FALSE(db.readOnly());
             EXPECT_EQ(Names(db), (std::vector<std::wstring>{L"Anna", L"Bob"}));
         }
-        std::vector<std::wstring> files = FilesIn(dir.path());
+        std::vector<std::wstring> files = ts::NamesIn(dir.path());
         ASSERT_EQ(files.size(), 2u);
         const std::wstring copy = dir.File(files[0] == name ? files[1] : files[0]);
         EXPECT_EQ(ReadAll(copy), damaged);
@@ -133,7 +121,7 @@ TEST_F(DamagedBook, OpensWithWhatCameBeforeAndNamesTheKeptCopyOnce) {
             EXPECT_EQ(Names(db).size(), 2u);
         }
         EXPECT_TRUE(seams.boxes.empty());
-        EXPECT_EQ(FilesIn(dir.path()).size(), 2u);
+        EXPECT_EQ(ts::NamesIn(dir.path()).size(), 2u);
     }
 }
 
