@@ -1,5 +1,6 @@
 #include "pbdb/core/Codec.h"
 
+#include <bit>
 #include <cstring>
 
 #include "pbdb/core/Crc32.h"
@@ -47,6 +48,11 @@ public:
         if (!Byte(&length) || length > limit) return false;
         if (n_ - pos_ < static_cast<size_t>(length) * unitBytes) return false;
         out->resize(length);
+        if (unitBytes == 2 && std::endian::native == std::endian::little) {
+            std::memcpy(out->data(), p_ + pos_, static_cast<size_t>(length) * 2);
+            pos_ += static_cast<size_t>(length) * 2;
+            return true;
+        }
         for (size_t i = 0; i < length; ++i) {
             (*out)[i] = unitBytes == 2 ? static_cast<char16_t>(Get16(p_ + pos_)) : static_cast<char16_t>(p_[pos_]);
             pos_ += unitBytes;
@@ -69,6 +75,8 @@ bool ReadOp(Reader& r, int unitBytes, int limit, Op* op) {
     op->record.id = id;
     if (type == Op::kDelete) {
         op->type = Op::kDelete;
+        op->record = StoredRecord{};
+        op->record.id = id;
         return kind == 0;
     }
     if (type != Op::kPut) return false;
@@ -160,21 +168,21 @@ FrameStatus DecodeFrame(const uint8_t* bytes, size_t available, FileKind kind, F
     if (size > available) return FrameStatus::kIncomplete;
     if (Get32(bytes + size - 4) != Crc32(bytes, size - 4)) return FrameStatus::kCorrupt;
     if (Get32(bytes + 20) != 0) return FrameStatus::kCorrupt;
-    Frame frame;
-    frame.epoch = Get32(bytes + 8);
-    frame.seq = Get32(bytes + 12);
-    frame.nextId = Get16(bytes + 16);
     const uint16_t count = Get16(bytes + 18);
     const KindTraits traits = TraitsOf(kind);
     // A frame never holds more operations than its bytes could describe.
     if (count > (size - kMinFrameBytes) / 4) return FrameStatus::kCorrupt;
+    // Decoded in place: a caller reading frame after frame into one Frame
+    // keeps its room for operations.
+    out->epoch = Get32(bytes + 8);
+    out->seq = Get32(bytes + 12);
+    out->nextId = Get16(bytes + 16);
     Reader reader(bytes + kFrameHeaderBytes, size - kMinFrameBytes);
-    frame.ops.resize(count);
-    for (Op& op : frame.ops) {
+    out->ops.resize(count);
+    for (Op& op : out->ops) {
         if (!ReadOp(reader, traits.unitBytes, traits.limit, &op)) return FrameStatus::kCorrupt;
     }
     if (!reader.AtEnd()) return FrameStatus::kCorrupt;
-    *out = std::move(frame);
     *length = size;
     return FrameStatus::kOk;
 }

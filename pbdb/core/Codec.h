@@ -44,6 +44,7 @@ enum class FrameStatus {
     kCorrupt,     // not a frame, or a checksum that does not match
 };
 // Decodes the frame at the start of `bytes`; on kOk, `length` is its size.
+// `out` is written as decoding goes: it means nothing unless kOk comes back.
 FrameStatus DecodeFrame(const uint8_t* bytes, size_t available, FileKind kind, Frame* out, size_t* length);
 
 // The image of a new, empty phonebook: both slots and an empty snapshot.

@@ -23,9 +23,9 @@ int32_t ReadHeader(const uint8_t* data, size_t size, HeaderSlot* out, int* slotI
     return kOk;
 }
 
-static int32_t ApplyFrame(const Frame& frame, Phonebook* book) {
-    for (const Op& op : frame.ops) {
-        if (book->Apply(op) != kOk) return kDamaged;
+static int32_t ApplyFrame(Frame& frame, Phonebook* book) {
+    for (Op& op : frame.ops) {
+        if (book->Apply(std::move(op)) != kOk) return kDamaged;
     }
     return book->SetNextId(frame.nextId) ? kOk : kDamaged;
 }
@@ -42,9 +42,9 @@ static int32_t ReadBase(const uint8_t* data, size_t size, BookState* state) {
         snapshot.epoch != state->header.epoch || snapshot.seq != 0)
         return kDamaged;
     // A snapshot makes every record once; a second put of an id would be a change.
-    for (const Op& op : snapshot.ops) {
+    for (Op& op : snapshot.ops) {
         if (op.type != Op::kPut || state->book.Find(op.record.id)) return kDamaged;
-        if (state->book.Apply(op) != kOk) return kDamaged;
+        if (state->book.Apply(std::move(op)) != kOk) return kDamaged;
     }
     if (!state->book.SetNextId(snapshot.nextId)) return kDamaged;
     state->end = base + length;
@@ -77,8 +77,8 @@ int32_t ReadFileImage(const uint8_t* data, size_t size, BookState* out) {
 
 int32_t ApplyFrames(const uint8_t* data, size_t size, BookState* state, uint32_t stopSeq) {
     size_t pos = 0;
+    Frame frame;
     while (pos < size) {
-        Frame frame;
         size_t length = 0;
         if (DecodeFrame(data + pos, size - pos, state->header.kind, &frame, &length) != FrameStatus::kOk) break;
         if (frame.epoch != state->header.epoch || frame.seq != state->lastSeq + 1 || frame.seq >= stopSeq) break;

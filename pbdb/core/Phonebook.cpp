@@ -12,21 +12,30 @@ const StoredRecord* Phonebook::Find(uint16_t id) const {
 }
 
 const StoredRecord* Phonebook::FindByNameAndFax(const std::u16string& name, const std::u16string& fax) const {
-    std::u16string key = name;
-    key.push_back(u'\0');
-    key += fax;
-    if (auto it = entryKeys_.find(key); it != entryKeys_.end()) return Find(it->second);
-    if (fax.empty()) {
-        if (auto it = groupNames_.find(name); it != groupNames_.end()) return Find(it->second);
-    }
-    return nullptr;
+    if (const StoredRecord* entry = FindByKey(kEntry, name, fax)) return entry;
+    return fax.empty() ? FindByKey(kGroup, name, {}) : nullptr;
 }
 
-std::u16string Phonebook::EntryKey(const StoredRecord& record) {
-    std::u16string key = record.texts[kName];
-    key.push_back(u'\0');
-    key += record.texts[kFax];
-    return key;
+uint64_t Phonebook::KeyHash(uint8_t kind, std::u16string_view name, std::u16string_view fax) {
+    const uint64_t h = std::hash<std::u16string_view>{}(name);
+    if (kind != kEntry) return h ^ 0x9E3779B97F4A7C15ull;
+    return h * 0x100000001B3ull ^ std::hash<std::u16string_view>{}(fax);
+}
+
+uint64_t Phonebook::KeyHash(const StoredRecord& record) {
+    return record.kind == kEntry ? KeyHash(kEntry, record.texts[kName], record.texts[kFax])
+                                 : KeyHash(record.kind, record.texts[kName], {});
+}
+
+const StoredRecord* Phonebook::FindByKey(uint8_t kind, std::u16string_view name, std::u16string_view fax) const {
+    auto [it, end] = keys_.equal_range(KeyHash(kind, name, fax));
+    for (; it != end; ++it) {
+        const StoredRecord* record = Find(it->second);
+        if (record && record->kind == kind && record->texts[kName] == name &&
+            (kind != kEntry || record->texts[kFax] == fax))
+            return record;
+    }
+    return nullptr;
 }
 
 int32_t Phonebook::CheckRecord(const StoredRecord& record) const {
@@ -42,57 +51,73 @@ int32_t Phonebook::CheckRecord(const StoredRecord& record) const {
     }
     if (record.kind == kEntry && !record.members.empty()) return kInvalid;
     if (record.members.size() > static_cast<size_t>(limit())) return kInvalid;
-    for (size_t i = 0; i < record.members.size(); ++i) {
-        const StoredRecord* member = Find(record.members[i]);
-        if (!member || member->kind != kEntry) return kInvalid;
-        if (std::find(record.members.begin(), record.members.begin() + i, record.members[i]) !=
-            record.members.begin() + i)
-            return kInvalid;
+    for (uint16_t id : record.members) {
+        if (KindOf(id) != kEntry) return kInvalid;
     }
-    return kOk;
+    return HasDuplicateMember(record.members) ? kInvalid : kOk;
+}
+
+bool Phonebook::HasDuplicateMember(const std::vector<uint16_t>& members) const {
+    if (members.size() < 2) return false;
+    if (seen_.empty()) seen_.resize(kMaxId + 1);
+    if (++seenMark_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        seenMark_ = 1;
+    }
+    for (uint16_t id : members) {
+        if (seen_[id] == seenMark_) return true;
+        seen_[id] = seenMark_;
+    }
+    return false;
 }
 
 void Phonebook::Index(const StoredRecord& record, int delta) {
-    if (record.kind == kEntry) {
-        if (delta > 0) entryKeys_[EntryKey(record)] = record.id;
-        else entryKeys_.erase(EntryKey(record));
-        return;
+    if (kinds_.empty()) kinds_.resize(kMaxId + 1);
+    kinds_[record.id] = delta > 0 ? record.kind : 0;
+    const uint64_t hash = KeyHash(record);
+    if (delta > 0) {
+        keys_.emplace(hash, record.id);
+    } else {
+        auto [it, end] = keys_.equal_range(hash);
+        while (it != end && it->second != record.id) ++it;
+        if (it != end) keys_.erase(it);
     }
-    if (delta > 0) groupNames_[record.texts[kName]] = record.id;
-    else groupNames_.erase(record.texts[kName]);
-    for (uint16_t member : record.members) {
-        int& count = groupsOfEntry_[member];
-        count += delta;
-        if (count == 0) groupsOfEntry_.erase(member);
-    }
+    if (record.kind == kEntry) return;
+    if (groupsOfEntry_.empty()) groupsOfEntry_.resize(kMaxId + 1);
+    for (uint16_t member : record.members) groupsOfEntry_[member] = static_cast<uint16_t>(groupsOfEntry_[member] + delta);
 }
 
 int32_t Phonebook::Apply(const Op& op) {
-    const StoredRecord& record = op.record;
+    Op copy = op;
+    return Apply(std::move(copy));
+}
+
+int32_t Phonebook::CheckPut(const StoredRecord& record, std::map<uint16_t, StoredRecord>::iterator existing) const {
+    if (int32_t check = CheckRecord(record); check != kOk) return check;
+    if (existing == records_.end() && records_.size() >= static_cast<size_t>(limit())) return kFull;
+    if (existing != records_.end() && existing->second.kind != record.kind) return kInvalid;
+    const StoredRecord* same = FindByKey(record.kind, record.texts[kName], record.texts[kFax]);
+    return same && same->id != record.id ? kDuplicate : kOk;
+}
+
+int32_t Phonebook::Apply(Op&& op) {
+    StoredRecord& record = op.record;
     auto existing = records_.find(record.id);
     if (op.type == Op::kDelete) {
         if (existing == records_.end()) return kNotFound;
-        if (existing->second.kind == kEntry && groupsOfEntry_.count(record.id)) return kInvalid;
+        if (existing->second.kind == kEntry && IsMember(record.id)) return kInvalid;
         Index(existing->second, -1);
         records_.erase(existing);
         return kOk;
     }
     if (op.type != Op::kPut) return kInvalid;
-    if (int32_t check = CheckRecord(record); check != kOk) return check;
-    if (existing == records_.end() && records_.size() >= static_cast<size_t>(limit())) return kFull;
-    if (existing != records_.end() && existing->second.kind != record.kind) return kInvalid;
-    if (record.kind == kEntry) {
-        auto it = entryKeys_.find(EntryKey(record));
-        if (it != entryKeys_.end() && it->second != record.id) return kDuplicate;
-    } else {
-        auto it = groupNames_.find(record.texts[kName]);
-        if (it != groupNames_.end() && it->second != record.id) return kDuplicate;
-    }
+    if (int32_t check = CheckPut(record, existing); check != kOk) return check;
     if (existing != records_.end()) {
         Index(existing->second, -1);
-        existing->second = record;
+        existing->second = std::move(record);
     } else {
-        existing = records_.emplace(record.id, record).first;
+        const uint16_t id = record.id;
+        existing = records_.emplace(id, std::move(record)).first;
     }
     Index(existing->second, +1);
     return kOk;
@@ -137,7 +162,7 @@ int32_t Phonebook::PlanRemove(uint16_t id, Change* out) const {
     if (!old) return kNotFound;
     out->nextId = nextId_;
     // An entry leaves every group first, so no group lists a missing id.
-    if (old->kind == kEntry && groupsOfEntry_.count(id)) {
+    if (old->kind == kEntry && IsMember(id)) {
         for (const auto& [groupId, group] : records_) {
             if (group.kind != kGroup) continue;
             auto it = std::find(group.members.begin(), group.members.end(), id);

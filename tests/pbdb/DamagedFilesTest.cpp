@@ -50,6 +50,30 @@ Bytes Forged(FileKind kind, const std::vector<pbcore::StoredRecord>& records, ui
     return image;
 }
 
+// Every file ever written carries these checksums: the fast loop must give
+// what the plain byte-wise CRC-32 gives, at every length and alignment.
+TEST(Checksum, IsTheStandardCrc32AtEveryLengthAndAlignment) {
+    const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    EXPECT_EQ(pbcore::Crc32(check, sizeof(check)), 0xCBF43926u);
+    EXPECT_EQ(pbcore::Crc32(check, 0), 0u);
+    auto byteWise = [](const uint8_t* data, size_t size) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (size_t i = 0; i < size; ++i) {
+            c ^= data[i];
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    Bytes data(300);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + 7);
+    for (size_t start = 0; start < 8; ++start) {
+        for (size_t length = 0; start + length <= data.size(); length += 1 + length / 8) {
+            ASSERT_EQ(pbcore::Crc32(data.data() + start, length), byteWise(data.data() + start, length))
+                << "from " << start << ", " << length << " bytes";
+        }
+    }
+}
+
 class DamagedFiles : public testing::Test {
 protected:
     void SetUp() override {
