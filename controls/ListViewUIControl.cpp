@@ -21,8 +21,7 @@ void ListViewUIControl::Attach(HWND dialog) {
     // requests for texts come in UTF-16, whatever the dialog answered when
     // it asked (an 8-bit request would lose what the code page cannot hold).
     ::SendMessageW(list_, CCM_SETUNICODEFORMAT, TRUE, 0);
-    ::SetWindowSubclass(dialog, &ListViewUIControl::DialogSubclass, reinterpret_cast<UINT_PTR>(this),
-                        reinterpret_cast<DWORD_PTR>(this));
+    dialog_route::Add(dialog, this);
     ::SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     ::SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
     LRESULT size = ::SendMessageW(list_, LVM_APPROXIMATEVIEWRECT, 1, MAKELPARAM(-1, -1));
@@ -59,7 +58,7 @@ int ListViewUIControl::GetColumnCount() const {
 
 int ListViewUIControl::InsertItem(LPARAM data, bool redraw) {
     if (list_ == nullptr) return -1;
-    rows_.push_back(Row{data, {}});
+    rows_.push_back(Row{data, {}, {}});
     SyncCount();
     const int index = static_cast<int>(rows_.size()) - 1;
     if (redraw) ::SendMessageW(list_, LVM_UPDATE, index, 0);
@@ -68,7 +67,9 @@ int ListViewUIControl::InsertItem(LPARAM data, bool redraw) {
 
 void ListViewUIControl::SetItemText(int index, int column, const std::wstring& text, bool redraw) {
     if (index < 0 || index >= GetItemCount() || column < 0 || column >= 6) return;
-    rows_[static_cast<size_t>(index)].texts[static_cast<size_t>(column)] = text;
+    Row& row = rows_[static_cast<size_t>(index)];
+    row.texts[static_cast<size_t>(column)] = text;
+    row.keys[static_cast<size_t>(column)].clear();
     if (redraw) ::SendMessageW(list_, LVM_UPDATE, index, 0);
 }
 
@@ -136,7 +137,7 @@ void ListViewUIControl::DeleteSelectedItems() {
 
 int ListViewUIControl::CopyItemTo(int index, ListViewUIControl& target) const {
     if (index < 0 || index >= GetItemCount() || target.list_ == nullptr) return -1;
-    Row copy{rows_[static_cast<size_t>(index)].data, {}};
+    Row copy{rows_[static_cast<size_t>(index)].data, {}, {}};
     const int columns = std::min(GetColumnCount(), target.GetColumnCount());
     copy.texts[0] = rows_[static_cast<size_t>(index)].texts[0];
     for (int column = 1; column <= 5 && column < columns; ++column) {
@@ -176,36 +177,38 @@ void ListViewUIControl::Reselect(const std::vector<LPARAM>& selected, LPARAM foc
     quiet_ = false;
 }
 
+std::wstring ListViewUIControl::SortText(const Row& row, int column) {
+    const std::wstring& cell = row.texts[static_cast<size_t>(column)];
+    return cvn::RemoveChar(cvn::RemoveChar(cell.substr(0, 49), L'['), L']');
+}
+
 void ListViewUIControl::SortItems(int column, bool descending) {
     if (column < 0 || column >= 6) return;
     // Case-blind on the first 49 characters, square brackets left out; rows
     // that compare equal keep their order. The selection moves with its rows.
-    // Each row's key is the system's sort key, made once: thousands of rows
-    // take tens of thousands of comparisons.
-    struct Keyed {
-        std::wstring text;
-        std::string key;
-        Row row;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(rows_.size());
+    // Each row keeps the system's sort key of a column once made, until the
+    // column's text changes: thousands of rows take tens of thousands of
+    // comparisons, and a user clicks the headers of the same rows in turn.
+    const size_t c = static_cast<size_t>(column);
     bool keys = true;
     for (Row& row : rows_) {
-        const std::wstring& cell = row.texts[static_cast<size_t>(column)];
-        std::wstring text = cvn::RemoveChar(cvn::RemoveChar(cell.substr(0, 49), L'['), L']');
-        std::string key = cvn::SortKeyNoCase(text);
-        keys = keys && !key.empty();
-        keyed.push_back({std::move(text), std::move(key), std::move(row)});
+        if (row.keys[c].empty()) row.keys[c] = cvn::SortKeyNoCase(SortText(row, column));
+        keys = keys && !row.keys[c].empty();
     }
-    auto compare = [keys](const Keyed& a, const Keyed& b) {
-        return keys ? a.key.compare(b.key) : cvn::CompareNoCase(a.text, b.text);
+    auto compare = [&](const Row& a, const Row& b) {
+        return keys ? a.keys[c].compare(b.keys[c]) : cvn::CompareNoCase(SortText(a, column), SortText(b, column));
     };
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        return descending ? compare(b, a) < 0 : compare(a, b) < 0;
+    std::vector<uint32_t> order(rows_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        return descending ? compare(rows_[b], rows_[a]) < 0 : compare(rows_[a], rows_[b]) < 0;
     });
     LPARAM focused = 0;
     const std::vector<LPARAM> selected = SelectedData(&focused);
-    for (size_t i = 0; i < keyed.size(); ++i) rows_[i] = std::move(keyed[i].row);
+    std::vector<Row> sorted;
+    sorted.reserve(rows_.size());
+    for (uint32_t i : order) sorted.push_back(std::move(rows_[i]));
+    rows_.swap(sorted);
     Reselect(selected, focused);
     ::InvalidateRect(list_, nullptr, FALSE);
 }
@@ -278,31 +281,24 @@ int ListViewUIControl::FindText(const LVFINDINFOW& find, int start) const {
     return -1;
 }
 
-LRESULT CALLBACK ListViewUIControl::DialogSubclass(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
-                                                   UINT_PTR, DWORD_PTR self) {
-    auto* list = reinterpret_cast<ListViewUIControl*>(self);
+bool ListViewUIControl::OnDialogMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     // A row's data value for the tests and tools that ask for it: the list
     // view keeps no per-row data of its own.
     static const UINT kRowDataMessage = ::RegisterWindowMessageW(kRowDataMessageName);
-    if (message == kRowDataMessage && reinterpret_cast<HWND>(lParam) == list->list_) {
-        return list->GetItemData(static_cast<int>(wParam));
+    if (message == kRowDataMessage && reinterpret_cast<HWND>(lParam) == list_) {
+        result = GetItemData(static_cast<int>(wParam));
+        return true;
     }
     if (message == WM_NOTIFY) {
         const auto* notification = reinterpret_cast<const NMHDR*>(lParam);
-        LRESULT result = 0;
-        if (notification && notification->hwndFrom == list->list_ && list->Answer(*notification, result)) {
-            return result;
-        }
-    } else if (message == WM_NCDESTROY) {
-        list->Detach();
+        return notification && notification->hwndFrom == list_ && Answer(*notification, result);
     }
-    return ::DefSubclassProc(dialog, message, wParam, lParam);
+    if (message == WM_NCDESTROY) Detach();
+    return false;
 }
 
 void ListViewUIControl::Detach() {
-    if (dialog_ && ::IsWindow(dialog_)) {
-        ::RemoveWindowSubclass(dialog_, &ListViewUIControl::DialogSubclass, reinterpret_cast<UINT_PTR>(this));
-    }
+    if (dialog_) dialog_route::Remove(dialog_, this);
     dialog_ = nullptr;
 }
 

@@ -3,22 +3,23 @@
 // view of a dialog. Each item carries a data value (the record id) and up to
 // six texts. The rows live here; the list view (LVS_OWNERDATA) asks for the
 // texts of the rows it shows, so filling thousands of rows costs no more than
-// keeping them. The wrapper answers those requests through a subclass of the
-// dialog, which also keeps the texts readable with LVM_GETITEMTEXT from any
-// process.
+// keeping them. The wrapper answers those requests on the dialog's route
+// (DialogMessageRoute), which also keeps the texts readable with
+// LVM_GETITEMTEXT from any process.
 #include <windows.h>
 #include <commctrl.h>
 #include <array>
 #include <string>
 #include <vector>
 
+#include "controls/DialogMessageRoute.h"
 #include "controls/Observer.h"
 
 // Sent to the list's dialog (wParam: the row, lParam: the list) for the data
 // value of a row; 65535 when there is none.
 inline constexpr wchar_t kRowDataMessageName[] = L"CorvanePhonebookListRowData";
 
-class ListViewUIControl : public ObserverSubject {
+class ListViewUIControl : public ObserverSubject, private DialogMessageSink {
 public:
     explicit ListViewUIControl(WORD controlId);
     ~ListViewUIControl() override;
@@ -65,9 +66,10 @@ private:
     struct Row {
         LPARAM data = 0;
         std::array<std::wstring, 6> texts;
+        std::array<std::string, 6> keys;  // sort keys, made by the first sort on a column
     };
-    static LRESULT CALLBACK DialogSubclass(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                           DWORD_PTR self);
+    static std::wstring SortText(const Row& row, int column);
+    bool OnDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     // Answers the list view's requests for texts and searches; false for
     // anything else.
     bool Answer(const NMHDR& notification, LRESULT& result);

@@ -1,13 +1,16 @@
 // What one keystroke in a search box costs: the store turns the text into
-// fragments, the library enumerates, the model refills the real list view.
-// Printed beside the floor: filling the same list view with the same rows
-// from memory, measured in the same run.
+// fragments, the library enumerates, the model refills the real list view,
+// which paints once. Printed beside the store's listing alone, and beside
+// what the list view itself costs for the same change of rows (the same
+// messages with none of the program's work), both from the same run. Then
+// a header click: sorting every row by a column.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "controls/ListViewUIControl.h"
@@ -30,13 +33,19 @@ double Now() {
     return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
 }
 
+// Each round timed whole, or (timedInside) as the time the round returns.
 template <typename F>
-double Median(F run) {
+double Median(F run, bool timedInside = false) {
     std::vector<double> times;
     for (int i = 0; i < kRounds; ++i) {
         double start = Now();
-        run();
-        times.push_back(Now() - start);
+        if constexpr (std::is_same_v<decltype(run()), double>) {
+            const double inside = run();
+            times.push_back(timedInside ? inside : Now() - start);
+        } else {
+            run();
+            times.push_back(Now() - start);
+        }
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -94,42 +103,30 @@ int main() {
         model.CreateEntry(EntryFields{.name = L"Group " + std::to_wstring(g)}, false, false);
     }
 
-    // The rows as they will be shown, for the floor.
+    // The rows as they will be shown, for the sort's floor.
     model.setSearchText(L"");
     model.Reload(true);
-    std::vector<std::pair<std::wstring, std::wstring>> rows;
+    std::vector<std::wstring> faxes;
     for (int i = 0; i < list.GetItemCount(); ++i) {
-        std::wstring a, b;
-        list.GetItemText(i, 0, a, 60);
-        list.GetItemText(i, 1, b, 60);
-        rows.emplace_back(a, b);
+        std::wstring fax;
+        list.GetItemText(i, 1, fax, 60);
+        faxes.push_back(fax);
     }
     Pump();
-
-    double floor = Median([&] {
-        list.DeleteAllItems();
-        ::SendMessageW(list.GetHandle(), WM_SETREDRAW, FALSE, 0);
-        for (size_t i = 0; i < rows.size(); ++i) {
-            int row = list.InsertItem(static_cast<LPARAM>(i), false);
-            list.SetItemText(row, 0, rows[i].first, false);
-            list.SetItemText(row, 1, rows[i].second, false);
-        }
-        list.SetRedraw(true);
-        Pump();
-    });
+    HWND view = list.GetHandle();
 
     // Up to the list painted once.
     auto keystroke = [&](const wchar_t* text) {
         return Median([&] {
             model.setSearchText(text);
             model.Reload(true);
-            ::UpdateWindow(list.GetHandle());
+            ::UpdateWindow(view);
         });
     };
     double all = keystroke(L"");
-    size_t allRows = static_cast<size_t>(list.GetItemCount());
+    const int allRows = list.GetItemCount();
     double two = keystroke(L"anna smith");
-    size_t twoRows = static_cast<size_t>(list.GetItemCount());
+    const int twoRows = list.GetItemCount();
     auto enumerate = [&](const wchar_t* text) {
         return Median([&] {
             ItemList items;
@@ -137,40 +134,68 @@ int main() {
             model.store().ListEntries(items, true);
         });
     };
-    double enumerateAll = enumerate(L"");
-    double enumerateTwo = enumerate(L"anna smith");
+    const double enumerateAll = enumerate(L"");
+    const double enumerateTwo = enumerate(L"anna smith");
+    // What the list view itself costs for the same change of rows, none of
+    // the program's work in it: the messages a refill sends, and the paint.
+    auto viewOnly = [&](int from, int to) {
+        return Median([&] {
+            ::SendMessageW(view, LVM_SETITEMCOUNT, static_cast<WPARAM>(from), 0);
+            ::UpdateWindow(view);
+            const double start = Now();
+            ::SendMessageW(view, WM_SETREDRAW, FALSE, 0);
+            ::SendMessageW(view, LVM_DELETEALLITEMS, 0, 0);
+            ::SendMessageW(view, LVM_SETITEMCOUNT, static_cast<WPARAM>(to), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+            ListView_SetItemState(view, 0, LVIS_SELECTED, LVIS_SELECTED);
+            ::SendMessageW(view, WM_SETREDRAW, TRUE, 0);
+            ::InvalidateRect(view, nullptr, TRUE);
+            ::UpdateWindow(view);
+            return Now() - start;
+        }, true);
+    };
+    const double viewAll = viewOnly(allRows, allRows);
+    const double viewTwo = viewOnly(allRows, twoRows);
 
-    // Sorting every row by a column, as a header click does, up to the list
-    // painted; its floor: sorting the same texts in memory by the same rule.
+    // Sorting every row by a column, as a header click does; its floor:
+    // sorting the same texts in memory by the same rule.
     model.setSearchText(L"");
     model.Reload(true);
     int column = 0;
-    double sort = Median([&] {
+    const double sort = Median([&] {
         column = column == 1 ? 0 : 1;  // a different order each time
         list.SortItems(column, false);
-        ::UpdateWindow(list.GetHandle());
     });
-    std::vector<std::wstring> keys;
-    for (const auto& row : rows) keys.push_back(row.second);
-    double sortFloor = Median([&] {
+    ::UpdateWindow(view);
+    const double sortPainted = Median([&] {
+        column = column == 1 ? 0 : 1;
+        list.SortItems(column, false);
+        ::UpdateWindow(view);
+    });
+    const double paint = Median([&] {
+        ::InvalidateRect(view, nullptr, FALSE);
+        ::UpdateWindow(view);
+    });
+    const double sortFloor = Median([&] {
         std::vector<std::string> sortKeys;
-        for (const std::wstring& k : keys) sortKeys.push_back(cvn::SortKeyNoCase(k));
+        for (const std::wstring& k : faxes) sortKeys.push_back(cvn::SortKeyNoCase(k));
         std::stable_sort(sortKeys.begin(), sortKeys.end());
     });
 
     std::printf("search keystroke, %d entries + %d groups, median of %d, under this machine's Windows layer\n",
                 kEntries, kGroups, kRounds);
-    std::printf("  floor: fill the list view with %zu rows from memory   %8.1f ms\n", rows.size(), floor);
-    std::printf("  keystroke, empty search (%zu rows)                    %8.1f ms  (%.2f x floor)\n", allRows, all,
-                all / floor);
-    std::printf("  keystroke, two fragments \"anna smith\" (%zu rows)      %8.1f ms\n", twoRows, two);
-    std::printf("  of which the store's listing alone: empty %.1f ms, two fragments %.1f ms\n", enumerateAll,
-                enumerateTwo);
-    std::printf("  keystroke beside the store's listing: empty %.1f x, two fragments %.1f x  (aim 5 x)\n",
-                all / enumerateAll, two / enumerateTwo);
-    std::printf("  sort %zu rows by a column, painted                  %8.2f ms  (floor: the texts' sort keys made and sorted "
-                "%.2f ms; aim 5 ms)\n",
-                allRows, sort, sortFloor);
+    std::printf("  keystroke up to the list painted, empty search (%d rows)   %8.1f ms\n", allRows, all);
+    std::printf("  keystroke up to the list painted, \"anna smith\" (%d rows)     %8.1f ms\n", twoRows, two);
+    std::printf("  floor: the store's listing alone: empty %.2f ms, two fragments %.2f ms\n", enumerateAll, enumerateTwo);
+    std::printf("  keystroke beside the listing: empty %.1f x, two fragments %.1f x  (aim 5 x)\n", all / enumerateAll,
+                two / enumerateTwo);
+    std::printf("  the list view's own share, the same messages with no rows of ours: empty %.1f ms, two fragments "
+                "%.1f ms\n", viewAll, viewTwo);
+    std::printf("  keystroke beside the listing plus that share: empty %.2f x, two fragments %.2f x\n",
+                all / (enumerateAll + viewAll), two / (enumerateTwo + viewTwo));
+    std::printf("sort %d rows by a column (a header click), rows in their new order   %8.2f ms  (aim 5 ms)\n", allRows,
+                sort);
+    std::printf("  floor: the texts' sort keys made and sorted                      %8.2f ms\n", sortFloor);
+    std::printf("  sorted and painted %.2f ms; one paint of the unchanged list %.2f ms\n", sortPainted, paint);
     model.CloseBook();
     ::DeleteFileW(path.c_str());
     ::DestroyWindow(frame);

@@ -33,8 +33,13 @@ std::wstring Trim(std::wstring_view s) {
 std::string SortKeyNoCase(std::wstring_view text) {
     if (text.empty()) return std::string(1, '\0');
     const int length = static_cast<int>(text.size());
+    // Most keys fit a small buffer: one call to the system instead of two.
+    char buffer[256];
     int bytes = ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, text.data(), length,
-                                nullptr, 0, nullptr, nullptr, 0);
+                                reinterpret_cast<LPWSTR>(buffer), sizeof(buffer), nullptr, nullptr, 0);
+    if (bytes > 0) return std::string(buffer, static_cast<size_t>(bytes));
+    bytes = ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, text.data(), length, nullptr, 0,
+                            nullptr, nullptr, 0);
     if (bytes <= 0) return {};
     std::string key(static_cast<size_t>(bytes), '\0');
     ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, text.data(), length,

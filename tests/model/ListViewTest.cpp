@@ -2,6 +2,8 @@
 // and the notifications real mouse input produces.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "controls/ListViewUIControl.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
@@ -135,6 +137,44 @@ TEST_F(ListViewTest, SortsCaseBlindWithoutBracketsOnTheFirst49Characters) {
     EXPECT_EQ(Names(list), (std::vector<std::wstring>{bracketsAt48, plainN, plainM, bracketsAt49}));
     list.SortItems(1, true);  // by the other column, descending: "fax 4", "fax 3", ...
     EXPECT_EQ(ts::RowData(list.GetHandle(), 0), 4);
+
+    // A text changed after a sort counts at the next sort of its column.
+    list.DeleteAllItems();
+    Fill(list, {{1, L"b"}, {2, L"c"}, {3, L"d"}});
+    list.SortItems(0, false);
+    list.SetItemText(2, 0, L"a", false);
+    list.SortItems(0, false);
+    EXPECT_EQ(Names(list), (std::vector<std::wstring>{L"a", L"b", L"c"}));
+}
+
+// Every list of a dialog answers for itself, whichever wrappers come and go,
+// and the dialog's own procedure keeps getting its messages.
+TEST_F(ListViewTest, ListsOfADialogAnswerWhileOthersComeAndGo) {
+    int notifications = 0;
+    auto dialog = std::make_unique<ts::TestWindow>(IDD_TEST_LISTS, [&](UINT message, WPARAM, LPARAM lParam) {
+        if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(NM_CLICK)) ++notifications;
+    });
+    auto first = std::make_unique<ListViewUIControl>(IDC_TEST_LIST_A);
+    ListViewUIControl second(IDC_TEST_LIST_B);
+    first->Attach(dialog->hwnd());
+    second.Attach(dialog->hwnd());
+    Fill(*first, {{1, L"Anna"}});
+    Fill(second, {{2, L"Bert"}, {3, L"Cleo"}});
+    EXPECT_EQ(Names(*first), (std::vector<std::wstring>{L"Anna"}));
+    EXPECT_EQ(Names(second), (std::vector<std::wstring>{L"Bert", L"Cleo"}));
+
+    first.reset();
+    EXPECT_EQ(Names(second), (std::vector<std::wstring>{L"Bert", L"Cleo"}));
+    NMHDR header{dialog->Item(IDC_TEST_LIST_A), IDC_TEST_LIST_A, NM_CLICK};
+    ::SendMessageW(dialog->hwnd(), WM_NOTIFY, IDC_TEST_LIST_A, reinterpret_cast<LPARAM>(&header));
+    EXPECT_EQ(notifications, 1);
+    second.Attach(dialog->hwnd());  // again: still one answer per request
+    Fill(second, {{4, L"Dora"}});
+    EXPECT_EQ(Names(second), (std::vector<std::wstring>{L"Dora"}));
+
+    dialog.reset();  // the dialog goes first; its wrapper stays usable
+    EXPECT_EQ(second.GetItemCount(), 1);
+    EXPECT_EQ(Names(list), (std::vector<std::wstring>{}));  // the fixture's dialog is untouched
 }
 
 TEST_F(ListViewTest, DeletesSelectedAndCopiesToTheTop) {

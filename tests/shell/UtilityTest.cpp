@@ -127,6 +127,23 @@ TEST(StringHelpers, TrimBlankAndCase) {
     EXPECT_EQ(cvn::Replace(L"a  b   c", L"  ", L" "), L"a b  c");
 }
 
+// Sort keys order texts as the case-blind comparison does, short ones and
+// ones whose keys outgrow the first buffer alike.
+TEST(StringHelpers, SortKeysOrderAsTheComparisonDoes) {
+    const std::wstring longer(200, L'\u00e9');
+    const std::vector<std::wstring> texts = {L"", L"a", L"B", L"b", L"\u00e9", L"E", L"Zoe", L"zo\u00eb", L"Smith",
+                                             longer, longer + L"a", longer + L"B", std::wstring(120, L'x')};
+    for (const std::wstring& a : texts) {
+        for (const std::wstring& b : texts) {
+            const int keyOrder = cvn::SortKeyNoCase(a).compare(cvn::SortKeyNoCase(b));
+            const int compared = cvn::CompareNoCase(a, b);
+            EXPECT_EQ((keyOrder > 0) - (keyOrder < 0), (compared > 0) - (compared < 0))
+                << a.size() << " and " << b.size() << " characters";
+        }
+    }
+    EXPECT_GT(cvn::SortKeyNoCase(longer).size(), 256u);  // the second path is taken
+}
+
 // HKLM redirected to a scratch key of our own for the test.
 class RegistrySandbox {
 public:
