@@ -1,6 +1,5 @@
 #include "pbdb/core/Codec.h"
 
-#include <bit>
 #include <cstring>
 
 #include "pbdb/core/Crc32.h"
@@ -48,15 +47,15 @@ public:
         if (!Byte(&length) || length > limit) return false;
         if (n_ - pos_ < static_cast<size_t>(length) * unitBytes) return false;
         out->resize(length);
-        if (unitBytes == 2 && std::endian::native == std::endian::little) {
-            std::memcpy(out->data(), p_ + pos_, static_cast<size_t>(length) * 2);
-            pos_ += static_cast<size_t>(length) * 2;
-            return true;
+        char16_t* units = out->data();
+        const uint8_t* from = p_ + pos_;
+        // Texts are short: a plain loop beats the block copy's start-up.
+        if (unitBytes == 2) {
+            for (size_t i = 0; i < length; ++i) units[i] = static_cast<char16_t>(Get16(from + 2 * i));
+        } else {
+            for (size_t i = 0; i < length; ++i) units[i] = static_cast<char16_t>(from[i]);
         }
-        for (size_t i = 0; i < length; ++i) {
-            (*out)[i] = unitBytes == 2 ? static_cast<char16_t>(Get16(p_ + pos_)) : static_cast<char16_t>(p_[pos_]);
-            pos_ += unitBytes;
-        }
+        pos_ += static_cast<size_t>(length) * unitBytes;
         return true;
     }
     bool AtEnd() const { return pos_ == n_; }

@@ -6,5 +6,7 @@
 namespace pbcore {
 
 uint32_t Crc32(const uint8_t* data, size_t size);
+// The same, never with the processor's carry-less multiplication: for tests.
+uint32_t Crc32Plain(const uint8_t* data, size_t size);
 
 }  // namespace pbcore

@@ -71,18 +71,21 @@ bool Phonebook::HasDuplicateMember(const std::vector<uint16_t>& members) const {
     return false;
 }
 
-void Phonebook::Index(const StoredRecord& record, int delta) {
+void Phonebook::IndexKey(const StoredRecord& record, bool add) {
     if (kinds_.empty()) kinds_.resize(kMaxId + 1);
-    kinds_[record.id] = delta > 0 ? record.kind : 0;
+    kinds_[record.id] = add ? record.kind : 0;
     const uint64_t hash = KeyHash(record);
-    if (delta > 0) {
+    if (add) {
         keys_.emplace(hash, record.id);
-    } else {
-        auto [it, end] = keys_.equal_range(hash);
-        while (it != end && it->second != record.id) ++it;
-        if (it != end) keys_.erase(it);
+        return;
     }
-    if (record.kind == kEntry) return;
+    auto [it, end] = keys_.equal_range(hash);
+    while (it != end && it->second != record.id) ++it;
+    if (it != end) keys_.erase(it);
+}
+
+void Phonebook::CountMembers(const StoredRecord& record, int delta) {
+    if (record.members.empty()) return;
     if (groupsOfEntry_.empty()) groupsOfEntry_.resize(kMaxId + 1);
     for (uint16_t member : record.members) groupsOfEntry_[member] = static_cast<uint16_t>(groupsOfEntry_[member] + delta);
 }
@@ -106,20 +109,33 @@ int32_t Phonebook::Apply(Op&& op) {
     if (op.type == Op::kDelete) {
         if (existing == records_.end()) return kNotFound;
         if (existing->second.kind == kEntry && IsMember(record.id)) return kInvalid;
-        Index(existing->second, -1);
+        IndexKey(existing->second, false);
+        CountMembers(existing->second, -1);
         records_.erase(existing);
         return kOk;
     }
     if (op.type != Op::kPut) return kInvalid;
     if (int32_t check = CheckPut(record, existing); check != kOk) return check;
-    if (existing != records_.end()) {
-        Index(existing->second, -1);
-        existing->second = std::move(record);
-    } else {
+    if (existing == records_.end()) {
         const uint16_t id = record.id;
         existing = records_.emplace(id, std::move(record)).first;
+        IndexKey(existing->second, true);
+        CountMembers(existing->second, +1);
+        return kOk;
     }
-    Index(existing->second, +1);
+    // Written over the stored record, whose strings and member list keep
+    // their room: a log puts a group again for every member added.
+    StoredRecord& stored = existing->second;
+    const bool sameKey = stored.texts[kName] == record.texts[kName] &&
+                         (stored.kind != kEntry || stored.texts[kFax] == record.texts[kFax]);
+    if (!sameKey) IndexKey(stored, false);
+    CountMembers(stored, -1);
+    for (size_t i = 0; i < kTextCount; ++i) stored.texts[i] = record.texts[i];
+    if (record.members.size() > stored.members.capacity())
+        stored.members.reserve(std::max(record.members.size(), stored.members.capacity() * 2));
+    stored.members.assign(record.members.begin(), record.members.end());
+    if (!sameKey) IndexKey(stored, true);
+    CountMembers(stored, +1);
     return kOk;
 }
 

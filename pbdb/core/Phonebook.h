@@ -50,7 +50,9 @@ private:
     static uint64_t KeyHash(uint8_t kind, std::u16string_view name, std::u16string_view fax);
     static uint64_t KeyHash(const StoredRecord& record);
     const StoredRecord* FindByKey(uint8_t kind, std::u16string_view name, std::u16string_view fax) const;
-    void Index(const StoredRecord& record, int delta);
+    // The kind by id and the key index, for a record added (true) or gone.
+    void IndexKey(const StoredRecord& record, bool add);
+    void CountMembers(const StoredRecord& record, int delta);
     int32_t CheckPut(const StoredRecord& record, std::map<uint16_t, StoredRecord>::iterator existing) const;
     bool IsMember(uint16_t entryId) const { return entryId < groupsOfEntry_.size() && groupsOfEntry_[entryId] != 0; }
     uint8_t KindOf(uint16_t id) const { return id < kinds_.size() ? kinds_[id] : 0; }

@@ -50,8 +50,10 @@ Bytes Forged(FileKind kind, const std::vector<pbcore::StoredRecord>& records, ui
     return image;
 }
 
-// Every file ever written carries these checksums: the fast loop must give
-// what the plain byte-wise CRC-32 gives, at every length and alignment.
+// Every file ever written carries these checksums: the fast loops (eight
+// bytes a step, and the processor's carry-less multiplication where it has
+// it) must give what the plain byte-wise CRC-32 gives, at every length and
+// alignment.
 TEST(Checksum, IsTheStandardCrc32AtEveryLengthAndAlignment) {
     const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
     EXPECT_EQ(pbcore::Crc32(check, sizeof(check)), 0xCBF43926u);
@@ -64,12 +66,14 @@ TEST(Checksum, IsTheStandardCrc32AtEveryLengthAndAlignment) {
         }
         return c ^ 0xFFFFFFFFu;
     };
-    Bytes data(300);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + 7);
-    for (size_t start = 0; start < 8; ++start) {
-        for (size_t length = 0; start + length <= data.size(); length += 1 + length / 8) {
-            ASSERT_EQ(pbcore::Crc32(data.data() + start, length), byteWise(data.data() + start, length))
-                << "from " << start << ", " << length << " bytes";
+    Bytes data(1300);
+    uint32_t seed = 12345;
+    for (uint8_t& byte : data) byte = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    for (size_t start = 0; start < 16; ++start) {
+        for (size_t length = 0; start + length <= data.size(); length += length < 300 ? 1 : 61) {
+            const uint32_t expected = byteWise(data.data() + start, length);
+            ASSERT_EQ(pbcore::Crc32Plain(data.data() + start, length), expected) << "from " << start << ", " << length;
+            ASSERT_EQ(pbcore::Crc32(data.data() + start, length), expected) << "from " << start << ", " << length;
         }
     }
 }
