@@ -117,6 +117,7 @@ int ListViewUIControl::ClearSelection() {
 
 void ListViewUIControl::DeleteAllItems() {
     rows_.clear();
+    sorted_ = false;
     ::EnableWindow(list_, FALSE);
     ::SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
     ::EnableWindow(list_, TRUE);
@@ -210,7 +211,40 @@ void ListViewUIControl::SortItems(int column, bool descending) {
     for (uint32_t i : order) sorted.push_back(std::move(rows_[i]));
     rows_.swap(sorted);
     Reselect(selected, focused);
+    sorted_ = true;
+    sortColumn_ = column;
+    sortDescending_ = descending;
     ::InvalidateRect(list_, nullptr, FALSE);
+}
+
+ListViewUIControl::View ListViewUIControl::SaveView() const {
+    View view;
+    view.selected = SelectedData(&view.focused);
+    view.topIndex = static_cast<int>(::SendMessageW(list_, LVM_GETTOPINDEX, 0, 0));
+    view.top = GetItemData(view.topIndex);
+    view.sorted = sorted_;
+    view.sortColumn = sortColumn_;
+    view.sortDescending = sortDescending_;
+    return view;
+}
+
+void ListViewUIControl::RestoreView(const View& view) {
+    if (list_ == nullptr) return;
+    if (view.sorted) SortItems(view.sortColumn, view.sortDescending);
+    quiet_ = true;
+    ClearSelection();
+    quiet_ = false;
+    Reselect(view.selected, view.focused);
+    const int count = GetItemCount();
+    if (count == 0) return;
+    int top = view.top == 65535 ? -1 : FindItemByData(view.top);
+    if (top < 0) top = std::min(view.topIndex, count - 1);
+    const int now = static_cast<int>(::SendMessageW(list_, LVM_GETTOPINDEX, 0, 0));
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    if (top != now && ::SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row))) {
+        ::SendMessageW(list_, LVM_SCROLL, 0, (top - now) * (row.bottom - row.top));
+    }
 }
 
 void ListViewUIControl::SyncCount() {

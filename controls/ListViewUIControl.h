@@ -55,6 +55,24 @@ public:
     void SortItems(int column, bool descending);
     void SetRedraw(bool on);
 
+    // What the user sees of the list, by row data rather than position: the
+    // selected and focused rows, the top row, and the last sort since the
+    // rows were last replaced. Given back after the rows were read anew.
+    struct View {
+        std::vector<LPARAM> selected;
+        LPARAM focused = 65535;
+        LPARAM top = 65535;
+        int topIndex = 0;
+        bool sorted = false;
+        int sortColumn = 0;
+        bool sortDescending = false;
+    };
+    View SaveView() const;
+    // Sorts as before, selects and focuses the rows still there (and no
+    // other), and scrolls the top row back to the top, or failing that the
+    // same position. Tells no observer: the user changed nothing.
+    void RestoreView(const View& view);
+
     // For WM_NOTIFY of this list; records what happened and tells the observers.
     bool HandleNotify(UINT message, WORD controlId, const NMHDR* notification);
     bool WasDoubleClicked() const { return doubleClicked_; }
@@ -83,6 +101,9 @@ private:
 
     std::vector<Row> rows_;
     bool quiet_ = false;  // the wrapper itself moves the selection: no news
+    bool sorted_ = false;  // the last sort, until the rows are replaced
+    int sortColumn_ = 0;
+    bool sortDescending_ = false;
     WORD controlId_;
     HWND list_ = nullptr;
     HWND dialog_ = nullptr;

@@ -82,6 +82,10 @@ void CPhoneBookDlg::OnCancel() {
 }
 
 bool CPhoneBookDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+    if (OnFollowMessage(message, wParam)) {
+        result = 0;
+        return true;
+    }
     switch (message) {
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == IDM_ABOUT) {
@@ -109,6 +113,7 @@ bool CPhoneBookDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PT
             OnEndSession(wParam != FALSE);
             return false;
         case WM_DESTROY:
+            StopFollowing();
             model_.reset();
             return false;
         default:
@@ -168,6 +173,7 @@ INT_PTR CPhoneBookDlg::OnInit() {
         ::EnableWindow(::GetDlgItem(hwnd_, IDC_MAIN_NEW_GROUP), FALSE);
     }
     UpdateTitle();
+    StartFollowing();
     return TRUE;
 }
 

@@ -12,6 +12,7 @@
 #include "controls/DialogBase.h"
 #include "controls/ListViewUIControl.h"
 #include "controls/Observer.h"
+#include "mainwindow/BookWatch.h"
 #include "model/Phonebook.h"
 
 // Where the open book lies, which decides whether it may be edited here.
@@ -56,6 +57,15 @@ protected:
 
 private:
     enum Button { kProperties, kNewEntry, kNewGroup, kDelete, kFileMenu, kHelp, kCopyPersonal, kButtonCount };
+
+    // following the book when another program changes it (PhoneBookFollow.cpp)
+    void StartFollowing();
+    void StopFollowing();
+    void OnBookFolderChanged();
+    void FollowBook();
+    void PublishNotification();
+    // Timer, notification and catch-up messages; true when handled.
+    bool OnFollowMessage(UINT message, WPARAM wParam);
 
     // window (PhoneBookDlg.cpp)
     void UpdateTitle();
@@ -137,4 +147,7 @@ private:
     bool editable_ = true;
     bool rightToLeft_;
     BitmapButton buttons_[kButtonCount];
+    BookWatch watch_;
+    bool followPending_ = false;  // a look put off while a dialog or command ran
+    bool emptyListingSeen_ = false;
 };

@@ -25,6 +25,15 @@ public:
     void CloseBook();
     bool IsOpen() const;
     void Reload(bool withGroups);
+    // Reads the primary list anew after another program changed the book:
+    // the same search, the selection (by record), the top row and the sort
+    // stay as the user left them, and no wait cursor shows. A listing that
+    // comes back empty where the list has rows may be a book the writer
+    // still holds: it changes nothing and gives false unless acceptEmpty.
+    bool RefreshList(bool acceptEmpty);
+    // Whether the open file changed since the primary list was last read
+    // from it (by anybody, this program included).
+    bool ListIsStale() const;
     bool ConvertPhonebook(const std::wstring& sourcePath);
 
     // --- the lists
@@ -100,4 +109,6 @@ private:
     EntryRules rules_;
     bool sortDirections_[12] = {};
     ItemList cache_;
+    bool refreshing_ = false;  // RefreshList at work: no wait cursor
+    PhonebookDB::FileStamp listedStamp_;  // the file as the primary list was read from it
 };

@@ -1,5 +1,8 @@
 // Filling the lists that show the phonebook, reading their rows, sorting.
 #include "model/Phonebook.h"
+
+#include <optional>
+
 #include "model/RowData.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
@@ -26,16 +29,41 @@ void CPhonebook::Reload(bool withGroups) {
     cache_.clear();
     if (!store_.IsFileOpen() || !primary_) return;
     cvn::WaitCursor wait;
+    // Taken before the listing: a change while it runs is seen next time.
+    listedStamp_ = store_.OpenFileStamp();
     store_.SetSearchText(searchText_);
     store_.ListEntries(cache_, withGroups);
     RefillList(true);
+}
+
+bool CPhonebook::RefreshList(bool acceptEmpty) {
+    ListViewUIControl* list = primary_;
+    if (!list || CurrentList() != list || !store_.IsFileOpen()) return true;
+    ItemList items;
+    const PhonebookDB::FileStamp stamp = store_.OpenFileStamp();
+    store_.SetSearchText(searchText_);
+    store_.ListEntries(items, true);
+    if (items.empty() && list->GetItemCount() > 0 && !acceptEmpty) return false;
+    listedStamp_ = stamp;
+    const ListViewUIControl::View view = list->SaveView();
+    cache_ = std::move(items);
+    refreshing_ = true;
+    RefillList(true);
+    refreshing_ = false;
+    list->RestoreView(view);
+    return true;
+}
+
+bool CPhonebook::ListIsStale() const {
+    return store_.IsFileOpen() && !(store_.OpenFileStamp() == listedStamp_);
 }
 
 void CPhonebook::RefillList(bool primary) {
     primaryCurrent_ = (primary || !secondary_) ? 1 : 0;
     ListViewUIControl* list = CurrentList();
     if (!list) return;
-    cvn::WaitCursor wait;
+    std::optional<cvn::WaitCursor> wait;
+    if (!refreshing_) wait.emplace();
     list->DeleteAllItems();
     ::SendMessageW(list->GetHandle(), WM_SETREDRAW, FALSE, 0);
     if (!cache_.empty() && list->GetColumnCount() > 0) {

@@ -137,8 +137,22 @@ void Application::Handle(MSG& msg) {
 int Application::RunMessageLoop() {
     MSG msg{};
     for (;;) {
-        BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0 || got == -1) break;
+        // Beside the messages, the notification that the open book's folder
+        // changed (the main window sets it); waited for here, so no second
+        // thread is needed to follow the book.
+        if (HANDLE change = app::Current().bookFolderChange) {
+            const DWORD woke = ::MsgWaitForMultipleObjectsEx(1, &change, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            if (woke == WAIT_OBJECT_0) {
+                if (HWND main = app::Current().mainWindow) ::SendMessageW(main, app::kBookFolderChanged, 0, 0);
+                else app::Current().bookFolderChange = nullptr;
+                continue;
+            }
+            if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
+            if (msg.message == WM_QUIT) break;
+        } else {
+            BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+            if (got == 0 || got == -1) break;
+        }
         Handle(msg);
     }
     return msg.message == WM_QUIT ? static_cast<int>(msg.wParam) : 0;

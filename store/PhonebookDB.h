@@ -128,6 +128,15 @@ public:
     // the window lets go of it. Checked at most twice a second.
     bool IsReachable();
     bool lost() const { return lost_; }
+    // The open file's size and time of last write, read through the open
+    // handle (so neither a rename nor a share's cached listing fools it); a
+    // change of either means the book changed. Zeros while nothing is open.
+    struct FileStamp {
+        ULONGLONG size = 0;
+        ULONGLONG written = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    FileStamp OpenFileStamp() const;
     // Tells the user that a change the library refused for a reason of the
     // file (a full disk, a failing drive) was not written; once per command.
     void ReportWriteFailure(int32_t result);

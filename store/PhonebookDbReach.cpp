@@ -40,6 +40,15 @@ bool PhonebookDB::IsReachable() {
     return false;
 }
 
+PhonebookDB::FileStamp PhonebookDB::OpenFileStamp() const {
+    FileStamp stamp;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (path_.empty() || !IsFileOpen() || !Identity(InUse().FileHandle(), &info)) return stamp;
+    stamp.size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.written = (static_cast<ULONGLONG>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    return stamp;
+}
+
 bool PhonebookDB::MayChange() {
     return IsReachable();
 }

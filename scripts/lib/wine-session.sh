@@ -102,6 +102,11 @@ pb_wine_start() {
     # One server for the whole session (the prefix is set up through it too).
     "$PB_WINESERVER" -p 2>/dev/null && PB_STARTED_SERVER=1
     pb_wine_prefix
+    # Drive M: of the prefix, a folder of the build: a drive letter from G to
+    # Z, as an office maps its shared phonebooks; PB_FAR_DRIVE names it.
+    mkdir -p "$PB_BUILD/far-drive"
+    ln -sfn "$PB_BUILD/far-drive" "$WINEPREFIX/dosdevices/m:"
+    export PB_FAR_DRIVE="M:"
     "$PB_WINE" cmd /c exit >/dev/null 2>&1 || true
     # A long-lived Wine process keeps helper processes from holding our pipes.
     if [ -x "$PB_BIN/keepalive.exe" ] || [ -f "$PB_BIN/keepalive.exe" ]; then

@@ -14,7 +14,13 @@ struct State {
     std::wstring windowClassName;    // text 3182
     HWND hiddenWindow = nullptr;
     HWND mainWindow = nullptr;
+    // Signalled when something in the open book's folder changed; the
+    // message loop waits for it beside the messages and then sends the main
+    // window kBookFolderChanged. Null while nothing is watched.
+    HANDLE bookFolderChange = nullptr;
 };
+
+inline constexpr UINT kBookFolderChanged = WM_APP + 0x21;
 
 State& Current();
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "pbdb/include/PbRecords.h"
+#include "pbdb/win/FileIo.h"  // the lock byte's place
 
 namespace testing_support {
 

@@ -11,46 +11,12 @@
 #include "resources/MainDialogRes.h"
 #include "shell/util/CorvaneString.h"
 #include "tests/harness/Process.h"
+#include "tests/harness/RemoteList.h"
 #include "tests/harness/Windows.h"
 
 namespace ts = testing_support;
 
 namespace {
-
-// LVM_GETITEMTEXTW into memory of the list's own process.
-class RemoteReader {
-public:
-    explicit RemoteReader(HWND list) : list_(list) {
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(list, &pid);
-        process_ = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-        if (process_) {
-            memory_ = ::VirtualAllocEx(process_, nullptr, kSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        }
-    }
-    ~RemoteReader() {
-        if (memory_) ::VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
-        if (process_) ::CloseHandle(process_);
-    }
-    bool ok() const { return memory_ != nullptr; }
-    std::wstring Cell(int row, int column) {
-        LVITEMW item{};
-        item.iSubItem = column;
-        item.cchTextMax = 260;
-        item.pszText = reinterpret_cast<wchar_t*>(static_cast<char*>(memory_) + sizeof(LVITEMW));
-        ::WriteProcessMemory(process_, memory_, &item, sizeof(item), nullptr);
-        ::SendMessageW(list_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(memory_));
-        wchar_t text[260] = {};
-        ::ReadProcessMemory(process_, item.pszText, text, sizeof(text) - sizeof(wchar_t), nullptr);
-        return text;
-    }
-
-private:
-    static constexpr SIZE_T kSize = sizeof(LVITEMW) + 260 * sizeof(wchar_t);
-    HWND list_;
-    HANDLE process_ = nullptr;
-    void* memory_ = nullptr;
-};
 
 std::wstring SortKey(const std::wstring& name) {
     return cvn::RemoveChar(cvn::RemoveChar(name.substr(0, 49), L'['), L']');
@@ -84,7 +50,7 @@ TEST(ListFromOutside, AnotherProcessReadsEveryRowOfAFullBookInOrder) {
     ASSERT_NE(main, nullptr);
     HWND list = ::GetDlgItem(main, IDC_MAIN_LIST);
     ASSERT_NE(list, nullptr);
-    RemoteReader reader(list);
+    ts::RemoteList reader(list);
     ASSERT_TRUE(reader.ok());
     const int rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     std::vector<std::wstring> shown;
