@@ -282,24 +282,28 @@ TEST_F(ConcurrentEdit, AGroupDeletedMeanwhileIsNotMadeAgainNorGivenMembers) {
 
 TEST_F(ConcurrentEdit, BothRenamedTheGroupTheUserChoosesWhoseNameStays) {
     ASSERT_NE(Start(L""), nullptr);
+    // They rename Sales to Sales East; the user adds Bert and, but in the
+    // first case, renames it to Sales West.
     struct Case {
         const char* name;
-        int answer;
+        bool userRenames;
+        int answer;          // to the question; 0: no question
         const char* stored;  // the group's name in the file at the end
     } cases[] = {
-        {"Yes: theirs", IDYES, "Sales East"},
-        {"No: mine", IDNO, "Sales West"},
-        {"Cancel: look again, then OK", IDCANCEL, "Sales West"},
+        {"only they renamed it: their name, nothing asked", false, 0, "Sales East"},
+        {"Yes: theirs", true, IDYES, "Sales East"},
+        {"No: mine", true, IDNO, "Sales West"},
+        {"Cancel: look again, then OK", true, IDCANCEL, "Sales West"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::wstring path = OpenFresh(L"[Sales]");
         const auto before = ToolDump(path);
-        seams.Answer(c.answer);
+        if (c.answer) seams.Answer(c.answer);
         std::vector<std::string> afterLookAgain;
         std::wstring nameShown;
         driver.Then([&](HWND d) {
-            ts::TypeInto(d, IDC_GROUP_NAME, L"Sales West");
+            if (c.userRenames) ts::TypeInto(d, IDC_GROUP_NAME, L"Sales West");
             AddMembers(d, {L"Bert"});
             ASSERT_TRUE(OtherEditor(path).Change(L"Sales", L"", [](StoreRecord& r) { r.SetName(L"Sales East"); }));
             ts::ClickNow(d, IDOK);
@@ -312,10 +316,12 @@ TEST_F(ConcurrentEdit, BothRenamedTheGroupTheUserChoosesWhoseNameStays) {
         });
         Key('E', true);
         EXPECT_EQ(driver.pending(), 0u);
-        ASSERT_EQ(seams.boxes.size(), 1u);
-        EXPECT_EQ(seams.boxes[0].text, cvn::FormatText(app::Text(txt::GroupRenamedMeanwhile),
-                                                       {L"Sales", L"Sales East", L"Sales West"}));
-        EXPECT_EQ(seams.boxes[0].flags & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
+        ASSERT_EQ(seams.boxes.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(seams.boxes[0].text, cvn::FormatText(app::Text(txt::GroupRenamedMeanwhile),
+                                                           {L"Sales", L"Sales East", L"Sales West"}));
+            EXPECT_EQ(seams.boxes[0].flags & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
+        }
         if (c.answer == IDCANCEL) {
             auto theirs = before;
             Replace(theirs, "group\tSales\t", "\tSales\t", "\tSales East\t");
