@@ -4,6 +4,7 @@
 #include "dialogs/EntryMessageDialog.h"
 #include "dialogs/ProfilePhonebook.h"
 #include "model/Phonebook.h"
+#include "model/StoredEntry.h"
 #include "resources/BitmapRes.h"
 #include "resources/EntryDialogRes.h"
 #include "shell/services/AppState.h"
@@ -220,12 +221,75 @@ bool CPhonebookEntryDlg::HasChanges(int row) {
     return !model_->IsUnchanged(row, typed_);
 }
 
-bool CPhonebookEntryDlg::Save() {
-    if (viewOnly_) return false;
-    if (!Validate()) return false;
+CPhonebookEntryDlg::SaveResult CPhonebookEntryDlg::Save() {
+    if (viewOnly_) return SaveResult::kNotSaved;
+    if (!Validate()) return SaveResult::kNotSaved;
     ReadFields();
-    if (newEntry_) return model_->CreateEntry(typed_, true, true) == 0;
-    return model_->ModifySelected(typed_);
+    if (newEntry_) return model_->CreateEntry(typed_, true, true) == 0 ? SaveResult::kSaved : SaveResult::kNotSaved;
+    if (!loaded_) return model_->ModifySelected(typed_) ? SaveResult::kSaved : SaveResult::kNotSaved;
+    return SaveOverCurrent();
+}
+
+CPhonebookEntryDlg::SaveResult CPhonebookEntryDlg::SaveOverCurrent() {
+    // The library reads the file on each call: this is the record as it is now.
+    EntryFields current;
+    switch (ReadStoredEntry(*model_, loadedId_, current)) {
+        case StoredEntryRead::kFailed:
+            return SaveResult::kNotSaved;
+        case StoredEntryRead::kGone:
+            // Not written back: that would bring back what someone deleted.
+            ui::Beep(MB_ICONWARNING);
+            ui::ShowMessageBox(hwnd_,
+                               cvn::FormatText(app::Text(txt::EntryDeletedMeanwhile),
+                                               {loadedFields_.name, loadedFields_.fax}),
+                               app::Text(txt::ChangedMeanwhileTitle), MB_ICONWARNING | app::MessageBoxReading());
+            return SaveResult::kGone;
+        case StoredEntryRead::kRead:
+            break;
+    }
+    const EntryMerge merge = MergeEntry(loadedFields_, typed_, current);
+    if (!merge.UserChangedSomething()) return SaveResult::kSaved;  // what is stored stays as it is
+    bool keepMine = true;
+    if (!merge.clashes.empty() && !AskAboutClashes(merge, current, &keepMine)) {
+        LookAgain(current);
+        return SaveResult::kNotSaved;
+    }
+    const EntryFields& written = keepMine ? merge.mine : merge.theirs;
+    if (!WriteStoredEntry(*model_, loadedId_, model_->GetSelectedIndex(), written)) return SaveResult::kNotSaved;
+    loadedFields_ = written;
+    return SaveResult::kSaved;
+}
+
+bool CPhonebookEntryDlg::AskAboutClashes(const EntryMerge& merge, const EntryFields& current, bool* keepMine) {
+    static const UINT kLabels[6] = {txt::NameLabel,  txt::FaxLabel,   txt::OrganizationLabel,
+                                    txt::PhoneLabel, txt::EmailLabel, txt::MailboxLabel};
+    std::wstring lines;
+    for (int column : merge.clashes) {
+        const EntryField field = kEntryColumns[column];
+        lines += cvn::FormatText(app::Text(txt::ChangedFieldLine),
+                                 {app::Text(kLabels[column]), current.*field, typed_.*field}) + L"\n";
+    }
+    ui::Beep(MB_ICONQUESTION);
+    const int answer = ui::ShowMessageBox(
+        hwnd_, cvn::FormatText(app::Text(txt::EntryChangedMeanwhile), {loadedFields_.name, lines}),
+        app::Text(txt::ChangedMeanwhileTitle),
+        MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3 | app::MessageBoxReading());
+    // No answer (the program is ending) writes nothing, as Cancel.
+    if (answer != IDYES && answer != IDNO) return false;
+    *keepMine = answer == IDNO;
+    return true;
+}
+
+void CPhonebookEntryDlg::LookAgain(const EntryFields& current) {
+    for (int column = 0; column < 6; ++column) {
+        const EntryField field = kEntryColumns[column];
+        if (typed_.*field == loadedFields_.*field) {
+            ::SetDlgItemTextW(hwnd_, kFieldIds[column], (current.*field).c_str());
+        }
+    }
+    loadedFields_ = current;
+    UpdateOkButton(false);
+    ::SetFocus(::GetDlgItem(hwnd_, IDC_ENTRY_NAME));
 }
 
 void CPhonebookEntryDlg::OnOK() {
@@ -244,10 +308,16 @@ void CPhonebookEntryDlg::OnOK() {
         End(IDOK);
         return;
     }
-    if (Save()) {
-        End(IDOK);
-    } else {
-        ::SetFocus(::GetDlgItem(hwnd_, IDC_ENTRY_NAME));
+    switch (Save()) {
+        case SaveResult::kSaved:
+            End(IDOK);
+            break;
+        case SaveResult::kGone:
+            End(IDCANCEL);  // nothing was written
+            break;
+        case SaveResult::kNotSaved:
+            ::SetFocus(::GetDlgItem(hwnd_, IDC_ENTRY_NAME));
+            break;
     }
 }
 
@@ -268,7 +338,8 @@ void CPhonebookEntryDlg::Step(int direction) {
     int start = model_->GetSelectedIndex();
     if (start == -1) return;
     CleanChangedFields();
-    if (!viewOnly_ && HasChanges(start) && !Save()) {
+    // An entry deleted meanwhile has been told of; the stepping goes on.
+    if (!viewOnly_ && HasChanges(start) && Save() == SaveResult::kNotSaved) {
         ::SetFocus(::GetDlgItem(hwnd_, IDC_ENTRY_NAME));
         return;
     }
@@ -287,4 +358,8 @@ void CPhonebookEntryDlg::FillFromItem(int row) {
     for (int column = 0; column < 6; ++column) {
         ::SetDlgItemTextW(hwnd_, kFieldIds[column], (fields.*kEntryColumns[column]).c_str());
     }
+    // What the user sees is what their changes are measured from.
+    loaded_ = !newEntry_ && !viewOnly_;
+    loadedId_ = RowRecordId(*model_, row);
+    loadedFields_ = fields;
 }

@@ -9,6 +9,7 @@
 #include "controls/DialogBase.h"
 #include "dialogs/CorvaneEdit.h"
 #include "model/EntryFields.h"
+#include "model/EntryMerge.h"
 
 class CPhonebook;
 
@@ -42,7 +43,15 @@ private:
     bool UserChanged(int id) const;
     bool Validate();
     bool HasChanges(int row);
-    bool Save();
+    enum class SaveResult { kSaved, kNotSaved, kGone };
+    SaveResult Save();
+    // An existing entry: the user's changes laid onto the record as the file
+    // holds it now, asking when someone else changed the same fields.
+    SaveResult SaveOverCurrent();
+    bool AskAboutClashes(const EntryMerge& merge, const EntryFields& current, bool* keepMine);
+    // Back to the dialog after a clash: the fields the user left alone show
+    // what is stored now, and the next OK compares against that.
+    void LookAgain(const EntryFields& current);
     void AddToProfilePhonebook();
     void ShowPreviousEntry() { Step(-1); }
     void ShowNextEntry() { Step(+1); }
@@ -59,6 +68,11 @@ private:
     const bool viewOnly_;
     const bool offerProfileCopy_;
     EntryFields typed_;  // the fields as read at the last OK or step
+    // The entry as the dialog loaded it (its row's id and texts), so that OK
+    // writes only what the user changed, not what someone else changed since.
+    bool loaded_ = false;
+    uint16_t loadedId_ = 0;
+    EntryFields loadedFields_;
     bool rightToLeft_;
     std::wstring placeholder_;
 };

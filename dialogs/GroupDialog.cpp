@@ -220,7 +220,10 @@ void CPhonebookGroupDlg::OnOK() {
         newGroup_ = false;
         storedName_ = store.CurrentRecord()->Name();
         storedMembers_.clear();
-    } else if (name != storedName_) {
+    } else if (RecheckStoredGroup(name) == Recheck::kStay) {
+        return;
+    }
+    if (name != storedName_) {
         // The name is written only when the user changed it.
         if (!store.RenameGroup(name)) {
             ::SetFocus(::GetDlgItem(hwnd_, IDC_GROUP_NAME));
@@ -231,12 +234,89 @@ void CPhonebookGroupDlg::OnOK() {
     if (SaveMemberChanges()) End(IDOK);
 }
 
+CPhonebookGroupDlg::Recheck CPhonebookGroupDlg::RecheckStoredGroup(std::wstring& name) {
+    PhonebookDB& store = model_->store();
+    auto now = store.MakeRecord();
+    const int32_t read = store.GetEntry(*now, L"", L"", groupId_);
+    if (read == pbdb::kPbNotFound || (read == kResultOk && now->kind() != kKindGroup)) {
+        // Nothing is written: a rename or a member would bring back what
+        // someone deleted.
+        ui::Beep(MB_ICONWARNING);
+        ui::ShowMessageBox(hwnd_, cvn::FormatText(app::Text(txt::GroupDeletedMeanwhile), {storedName_}),
+                           app::Text(txt::ChangedMeanwhileTitle), MB_ICONWARNING | app::MessageBoxReading());
+        return Recheck::kStay;
+    }
+    // Unreadable: the write that follows meets the same trouble and says so.
+    if (read != kResultOk) return Recheck::kGoOn;
+    const std::wstring theirs = now->Name();
+    // The current record is what a rename writes over, members included.
+    store.LoadGroup(groupId_);
+    if (theirs == storedName_) return Recheck::kGoOn;
+    const bool userRenamed = name != storedName_;
+    const std::wstring loadedName = storedName_;
+    storedName_ = theirs;
+    if (!userRenamed || name == theirs) {
+        // Only they renamed it (or both to the same name): their name stays,
+        // and the dialog shows it should it stay open.
+        if (!userRenamed) ::SetDlgItemTextW(hwnd_, IDC_GROUP_NAME, theirs.c_str());
+        name = theirs;
+        return Recheck::kGoOn;
+    }
+    ui::Beep(MB_ICONQUESTION);
+    const int answer = ui::ShowMessageBox(
+        hwnd_, cvn::FormatText(app::Text(txt::GroupRenamedMeanwhile), {loadedName, theirs, name}),
+        app::Text(txt::ChangedMeanwhileTitle),
+        MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3 | app::MessageBoxReading());
+    if (answer == IDNO) return Recheck::kGoOn;  // theirs is now the stored name: the user's is written
+    if (answer == IDYES) {
+        name = theirs;
+        ::SetDlgItemTextW(hwnd_, IDC_GROUP_NAME, theirs.c_str());
+        return Recheck::kGoOn;
+    }
+    // Look again (or no answer): the user's name stays in the edit, and the
+    // next OK compares it with the name stored now.
+    ::SetFocus(::GetDlgItem(hwnd_, IDC_GROUP_NAME));
+    return Recheck::kStay;
+}
+
+std::vector<std::wstring> CPhonebookGroupDlg::DropDeletedEntries(const std::vector<uint16_t>& added) {
+    std::vector<std::wstring> names;
+    PhonebookDB& store = model_->store();
+    auto record = store.MakeRecord();
+    for (uint16_t id : added) {
+        record->Clear();
+        const int32_t read = store.GetEntry(*record, L"", L"", id);
+        if (read != pbdb::kPbNotFound && !(read == kResultOk && record->kind() != kKindEntry)) continue;
+        for (int row = memberList_->GetItemCount() - 1; row >= 0; --row) {
+            if (row_data::Id(memberList_->GetItemData(row)) != id) continue;
+            std::wstring text;
+            memberList_->GetItemText(row, 0, text, 60);
+            names.push_back(text);
+            memberList_->DeleteItem(row);
+        }
+    }
+    return names;
+}
+
 bool CPhonebookGroupDlg::SaveMemberChanges() {
     PhonebookDB& store = model_->store();
-    const std::vector<uint16_t> listed = ListedIds();
     auto contains = [](const std::vector<uint16_t>& ids, uint16_t id) {
         return std::find(ids.begin(), ids.end(), id) != ids.end();
     };
+    // Entries the user added that someone else deleted meanwhile are left
+    // out, and named once the rest is written.
+    std::vector<uint16_t> added;
+    for (uint16_t id : ListedIds())
+        if (!contains(storedMembers_, id)) added.push_back(id);
+    const std::vector<std::wstring> skipped = DropDeletedEntries(added);
+    const std::vector<uint16_t> listed = ListedIds();
+    // A member the user removed that is no longer in the group (someone
+    // else removed it, or deleted its entry) needs no removing.
+    std::vector<uint16_t> current;
+    if (StoreRecord* group = store.CurrentRecord()) {
+        const size_t count = std::min<size_t>(group->memberCount(), group->memberRoom());
+        current.assign(group->members(), group->members() + count);
+    }
     bool refused = false;
     std::vector<uint16_t> stored;
     // One wait for the disk for all of them, ended before anything is said.
@@ -246,6 +326,7 @@ bool CPhonebookGroupDlg::SaveMemberChanges() {
             stored.push_back(id);
             continue;
         }
+        if (!contains(current, id)) continue;
         int32_t result = -1;
         store.CallRemoveFromGroup(groupId_, id, result);
         if (result != kResultOk) {
@@ -262,6 +343,13 @@ bool CPhonebookGroupDlg::SaveMemberChanges() {
     }
     inOneGo.reset();
     storedMembers_ = stored;
+    if (!skipped.empty()) {
+        std::wstring names;
+        for (const std::wstring& n : skipped) names += n + L"\n";
+        ui::Beep(MB_ICONWARNING);
+        ui::ShowMessageBox(hwnd_, cvn::FormatText(app::Text(txt::MembersDeletedMeanwhile), {storedName_, names}),
+                           app::Text(txt::ChangedMeanwhileTitle), MB_ICONWARNING | app::MessageBoxReading());
+    }
     if (!refused) return true;
     ui::Beep(MB_ICONEXCLAMATION);
     ui::ShowMessageBox(hwnd_, cvn::FormatText(app::Text(txt::GroupMembersNotSaved), {storedName_}),

@@ -52,6 +52,14 @@ private:
     // Writes the members the user added and removed; false when the
     // phonebook refused some of it (the user was told).
     bool SaveMemberChanges();
+    // Before an existing group is written: reads it again from the file.
+    // kGoOn: write (`name` may become the other side's name, when the user
+    // chose theirs); kStay: back to the dialog (gone, or the user looks again).
+    enum class Recheck { kGoOn, kStay };
+    Recheck RecheckStoredGroup(std::wstring& name);
+    // Takes out of the list the rows of entries that are no longer in the
+    // book among `added`; returns their names.
+    std::vector<std::wstring> DropDeletedEntries(const std::vector<uint16_t>& added);
 
     CorvaneEdit nameFilter_;
     CPhonebook* const model_;

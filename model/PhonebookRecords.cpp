@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/Phonebook.h"
+#include "model/StoredEntry.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
@@ -61,20 +62,6 @@ int32_t CPhonebook::FindRecord(StoreRecord& record, int row) {
     return store_.GetEntry(record, GetName(row), GetFaxNumber(row), kIdByName);
 }
 
-namespace {
-
-// The texts of a stored record as the windows show them.
-EntryFields FieldsOf(const StoreRecord& record) {
-    return EntryFields{record.Name(),
-                       record.Fax(),
-                       record.Extra(kExtraOrganization),
-                       record.Extra(kExtraPhone),
-                       record.Extra(kExtraEmail),
-                       record.Extra(kExtraMailbox)};
-}
-
-}  // namespace
-
 EntryFields CPhonebook::RowFields(int row) {
     EntryFields fields;
     fields.name = GetName(row);
@@ -94,7 +81,7 @@ EntryFields CPhonebook::RowFields(int row) {
 bool CPhonebook::StoredFields(int row, EntryFields& fields) {
     auto stored = store_.MakeRecord();
     if (FindRecord(*stored, row) != kResultOk) return false;
-    fields = FieldsOf(*stored);
+    fields = FieldsOfRecord(*stored);
     return true;
 }
 
@@ -133,7 +120,7 @@ int32_t CPhonebook::CreateEntry(const EntryFields& fields, bool report, bool sho
 bool CPhonebook::IsUnchanged(int row, const EntryFields& fields) {
     auto stored = store_.MakeRecord();
     if (FindRecord(*stored, row) != kResultOk) return false;
-    if (stored->wide()) return fields == FieldsOf(*stored);
+    if (stored->wide()) return fields == FieldsOfRecord(*stored);
     auto typed = store_.MakeRecord();
     FillRecord(*typed, fields);
     const AnsiPBE& a = stored->a();

@@ -295,13 +295,14 @@ TEST_F(Groups, AChangeTheFileRefusesKeepsTheDialogOpenAndSaysSo) {
         UINT message;
         const wchar_t* named;
     } cases[] = {
-        {"a new name", [](HWND d) { ts::TypeInto(d, IDC_GROUP_NAME, L"Team"); }, txt::GroupNotRenamed, L"Team"},
+        // The group is gone: OK finds that out before it writes, and says so.
+        {"a new name", [](HWND d) { ts::TypeInto(d, IDC_GROUP_NAME, L"Team"); }, txt::GroupDeletedMeanwhile, L"Crew"},
         {"a member removed",
          [](HWND d) {
              SelectIn(::GetDlgItem(d, IDC_GROUP_MEMBERS), {0});
              ts::ClickNow(d, IDC_GROUP_REMOVE);
          },
-         txt::GroupMembersNotSaved, L"Crew"},
+         txt::GroupDeletedMeanwhile, L"Crew"},
     };
     int n = 0;
     for (const auto& c : cases) {

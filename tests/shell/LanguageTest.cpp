@@ -90,6 +90,8 @@ TEST(TextLibraries, FormatTextsTakeTheirArgumentsInOrder) {
         {txt::BookUnreachable, "s"},     {txt::ChangeNotWritten, "ss"},     {txt::ConversionNotWritten, "ss"},
         {txt::BookBusy, "s"},            {txt::ImportShortened, "u"},       {txt::ImportCleaned, "u"},
         {txt::ImportWithoutFax, "uu"},   {txt::ImportAllImported, "u"},     {txt::ImportColumnsRead, "s"},
+        {txt::EntryChangedMeanwhile, "ss"}, {txt::ChangedFieldLine, "sss"}, {txt::EntryDeletedMeanwhile, "ss"},
+        {txt::GroupDeletedMeanwhile, "s"}, {txt::GroupRenamedMeanwhile, "sss"}, {txt::MembersDeletedMeanwhile, "ss"},
     };
     for (const wchar_t* language : kLanguages) {
         cvn::ResourceLoader loader;
