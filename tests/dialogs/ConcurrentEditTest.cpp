@@ -51,6 +51,12 @@ public:
         book_.ModifyEntry(static_cast<uint16_t>(record->id()), *record, result);
         return result == kResultOk;
     }
+    // Makes the entry `name` a member of the group `group`.
+    bool AddMember(const std::wstring& group, const std::wstring& name, const std::wstring& fax) {
+        auto record = book_.MakeRecord();
+        if (!opened_ || book_.GetEntry(*record, group, L"", kIdByName) != kResultOk) return false;
+        return book_.AddToGroup(static_cast<uint16_t>(record->id()), name, fax);
+    }
     bool Remove(const std::wstring& name, const std::wstring& fax) {
         auto record = book_.MakeRecord();
         if (!opened_ || book_.GetEntry(*record, name, fax, kIdByName) != kResultOk) return false;
@@ -355,6 +361,32 @@ TEST_F(ConcurrentEdit, AnAddedMemberWhoseEntryWasDeletedMeanwhileIsSkippedAndNam
     Drop(expected, "entry\tBert\t");
     Replace(expected, "group\tSales\t", "members: Anna", "members: Anna Cleo");
     EXPECT_EQ(ToolDump(path), expected);
+}
+
+// Both sides change the members of one group: each side's additions and
+// removals are in the file at the end, none undone by the other.
+TEST_F(ConcurrentEdit, AGroupEditedOnBothSidesEndsWithBothSidesChanges) {
+    ASSERT_NE(Start(L""), nullptr);
+    std::wstring path = OpenFresh(L"[Sales]");
+    auto expected = ToolDump(path);
+    driver.Then([&](HWND d) {
+        AddMembers(d, {L"Cleo"});
+        ASSERT_TRUE(OtherEditor(path).AddMember(L"Sales", L"Bert", L"030 2"));
+        ts::ClickNow(d, IDOK);
+    });
+    Key('E', true);
+    EXPECT_EQ(driver.pending(), 0u);
+    EXPECT_TRUE(seams.boxes.empty());
+    auto members = ToolMembers(path, "Sales");
+    EXPECT_EQ(members, (std::vector<std::string>{"Anna", "Bert", "Cleo"}));
+    expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                  [](const std::string& l) { return l.rfind("group\tSales\t", 0) == 0; }),
+                   expected.end());
+    auto after = ToolDump(path);
+    after.erase(std::remove_if(after.begin(), after.end(),
+                               [](const std::string& l) { return l.rfind("group\tSales\t", 0) == 0; }),
+                after.end());
+    EXPECT_EQ(after, expected);  // nothing else changed
 }
 
 }  // namespace

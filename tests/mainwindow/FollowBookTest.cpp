@@ -146,6 +146,27 @@ TEST_F(FollowBook, TheListWaitsWhileADialogIsOpenAndCatchesUpAfter) {
     EXPECT_TRUE(PumpUntil([&] { return RowOf(L"Yann") != -1; }, 5000));
 }
 
+// Delete acts on the record the user selected, also when the list was read
+// anew in between and the rows moved under it.
+TEST_F(FollowBook, DeleteAfterARefreshRemovesTheRecordTheUserSelected) {
+    const std::wstring path = MakeBook(L"office.cpb2", L"cpb2", kSmallBook);
+    ASSERT_NE(Start(Book(path)), nullptr);
+    ListView_SetItemState(ListWindow(), -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(ListWindow(), RowOf(L"Bert"), LVIS_SELECTED, LVIS_SELECTED);
+    const int selectedRow = RowOf(L"Bert");
+    OtherProgramAdds(path, {"entry;Aaron;030 0;;;;"});  // sorts first: every row moves down one
+    ASSERT_TRUE(PumpUntil([&] { return RowOf(L"Aaron") != -1; }, 5000));
+    ASSERT_NE(RowOf(L"Bert"), selectedRow);
+    auto expected = ToolDump(path);
+    seams.Answer(IDOK);
+    Key('D', true);
+    expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                  [](const std::string& l) { return l.rfind("entry\tBert\t", 0) == 0; }),
+                   expected.end());
+    EXPECT_EQ(ToolDump(path), expected);
+    EXPECT_EQ(RowOf(L"Bert"), -1);
+}
+
 // The real program in a process of its own, as an office's viewer runs it: the
 // book on a drive letter from G to Z is shared and read-only there.
 TEST_F(FollowBook, AReadOnlyViewerOnAFarDriveSeesWhatAnotherProgramWrites) {
