@@ -69,8 +69,8 @@ int main() {
         memberships += members[i].size();
     }
     old.Close();
-    // The floor and the conversion take turns, five times each, so both see
-    // the machine alike; each figure is the median of its five.
+    // The floor and the conversion take turns, fifteen times each, so both
+    // see the machine alike; each figure is the median of its fifteen.
     std::wstring floorFile = std::wstring(temp) + L"conversion-floor.cpb2";
     const auto floorOnce = [&] {
         ::DeleteFileW(floorFile.c_str());
@@ -105,7 +105,8 @@ int main() {
         return Now() - start;
     };
     std::vector<double> times, floors;
-    for (int round = 0; round < 5; ++round) {
+    constexpr int kRounds = 15;
+    for (int round = 0; round < kRounds; ++round) {
         ::DeleteFileW(target.c_str());
         PhonebookDB db;
         db.IsLibraryPresent();
@@ -124,9 +125,9 @@ int main() {
     const double floor = floors[floors.size() / 2];
 
     std::printf("conversion of an old phonebook, %zu records (950 entries, 50 groups with members)\n", items.size());
-    std::printf("  floor: the same %zu records and %zu memberships written, no flush (median of 5) %6.1f ms\n",
-                items.size(), memberships, floor);
-    std::printf("  convert (median of 5)                                %8.1f ms  (%.2f x floor)\n",
+    std::printf("  floor: the same %zu records and %zu memberships written, no flush (median of %d) %6.1f ms\n",
+                items.size(), memberships, kRounds, floor);
+    std::printf("  convert (median of %d)                               %8.1f ms  (%.2f x floor; aim 2 x)\n", kRounds,
                 times[times.size() / 2], times[times.size() / 2] / floor);
     ::DeleteFileW(source.c_str());
     ::DeleteFileW(target.c_str());
