@@ -53,4 +53,17 @@ void RemoteList::Select(int row, bool selected) {
     ::SendMessageW(list_, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(memory_));
 }
 
+int RemoteList::Top() const {
+    return static_cast<int>(::SendMessageW(list_, LVM_GETTOPINDEX, 0, 0));
+}
+
+void RemoteList::ScrollToTop(int row) {
+    RECT first{};
+    first.left = LVIR_BOUNDS;
+    ::WriteProcessMemory(process_, memory_, &first, sizeof(first), nullptr);
+    ::SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(memory_));
+    ::ReadProcessMemory(process_, memory_, &first, sizeof(first), nullptr);
+    ::SendMessageW(list_, LVM_SCROLL, 0, (row - Top()) * (first.bottom - first.top));
+}
+
 }  // namespace testing_support

@@ -21,6 +21,9 @@ public:
     // The rows selected, in order.
     std::vector<int> Selected() const;
     void Select(int row, bool selected);
+    int Top() const;
+    // Scrolls so that `row` is the top row.
+    void ScrollToTop(int row);
 
 private:
     static constexpr SIZE_T kSize = 4096;

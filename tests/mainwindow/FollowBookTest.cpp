@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "resources/MainDialogRes.h"
 #include "tests/harness/ListViews.h"
@@ -167,8 +168,75 @@ TEST_F(FollowBook, DeleteAfterARefreshRemovesTheRecordTheUserSelected) {
     EXPECT_EQ(RowOf(L"Bert"), -1);
 }
 
-// The real program in a process of its own, as an office's viewer runs it: the
-// book on a drive letter from G to Z is shared and read-only there.
+// The real program in a process of its own, read and driven from outside:
+// a search typed into its box, a row selected, the list scrolled; then
+// whether all of that is as it was after the list followed a change.
+class OutsideView {
+public:
+    explicit OutsideView(HWND main) : main_(main), list_(::GetDlgItem(main, IDC_MAIN_LIST)) {}
+    bool ok() const { return list_.ok(); }
+    ts::RemoteList& list() { return list_; }
+    void Search(const wchar_t* text) {
+        ::SendMessageW(::GetDlgItem(main_, IDC_MAIN_SEARCH), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    }
+    std::wstring SearchText() const {
+        wchar_t text[128] = {};
+        ::SendMessageW(::GetDlgItem(main_, IDC_MAIN_SEARCH), WM_GETTEXT, 128, reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    int RowOf(const std::wstring& name) {
+        const auto names = list_.Column(0);
+        const auto at = std::find(names.begin(), names.end(), name);
+        return at == names.end() ? -1 : static_cast<int>(at - names.begin());
+    }
+    void SelectOnly(const std::wstring& name) {
+        for (int row : list_.Selected()) list_.Select(row, false);
+        list_.Select(RowOf(name), true);
+    }
+    std::vector<std::wstring> SelectedNames() {
+        std::vector<std::wstring> names;
+        for (int row : list_.Selected()) names.push_back(list_.Cell(row, 0));
+        return names;
+    }
+    std::wstring TopName() { return list_.Cell(list_.Top(), 0); }
+    // Waits up to five seconds for the list to show `done`.
+    bool WaitFor(const std::function<bool()>& done) {
+        const DWORD until = ::GetTickCount() + 5000;
+        while (!done() && ::GetTickCount() < until) ::Sleep(50);
+        return done();
+    }
+
+private:
+    HWND main_;
+    ts::RemoteList list_;
+};
+
+std::vector<std::string> Office() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i) lines.push_back("entry;Anna " + Two(i) + ";030 " + Two(i) + ";;;;");
+    for (int i = 0; i < 10; ++i) lines.push_back("entry;Bert " + Two(i) + ";040 " + Two(i) + ";;;;");
+    return lines;
+}
+
+// Sets up the user's view in `view`: search "anna", "Anna 25" selected, the
+// list scrolled to "Anna 20" on top.
+void ArrangeView(OutsideView& view) {
+    view.Search(L"anna");
+    ASSERT_TRUE(view.WaitFor([&] { return view.list().Count() == 40; }));
+    view.SelectOnly(L"Anna 25");
+    view.list().ScrollToTop(view.RowOf(L"Anna 20"));
+    ASSERT_EQ(view.TopName(), L"Anna 20");
+}
+
+void ExpectViewKept(OutsideView& view) {
+    EXPECT_EQ(view.SearchText(), L"anna");
+    EXPECT_EQ(view.SelectedNames(), std::vector<std::wstring>{L"Anna 25"});
+    EXPECT_EQ(view.TopName(), L"Anna 20");
+    for (const std::wstring& name : view.list().Column(0)) EXPECT_EQ(name.rfind(L"Anna", 0), 0u) << ts::Narrow(name);
+}
+
+// An office's viewer: the book on a drive letter from G to Z is shared, and
+// the program shows it read-only there.
 TEST_F(FollowBook, AReadOnlyViewerOnAFarDriveSeesWhatAnotherProgramWrites) {
     wchar_t drive[8] = {};
     if (!::GetEnvironmentVariableW(L"PB_FAR_DRIVE", drive, 8)) GTEST_SKIP() << "PB_FAR_DRIVE names no drive here";
@@ -176,60 +244,60 @@ TEST_F(FollowBook, AReadOnlyViewerOnAFarDriveSeesWhatAnotherProgramWrites) {
     ::CreateDirectoryW(farFolder.c_str(), nullptr);
     const std::wstring path = farFolder + L"\\office.cpb2";
     ::DeleteFileW(path.c_str());
-    MakeBookAt(path, L"cpb2", {"entry;Anna;030 1;;;;", "entry;Bert;030 2;;;;"});
-    ts::ChildProcess viewer(L"phonebook.exe", Book(path));
-    ASSERT_TRUE(viewer.started());
-    HWND main = viewer.WaitForWindow(L"#32770");
-    ASSERT_NE(main, nullptr);
-    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(main, IDC_MAIN_NEW_ENTRY)));  // shared there: read-only
-    ts::RemoteList list(::GetDlgItem(main, IDC_MAIN_LIST));
-    ASSERT_TRUE(list.ok());
-    ASSERT_EQ(list.Column(0), (std::vector<std::wstring>{L"Anna", L"Bert"}));
-    list.Select(0, false);
-    list.Select(1, true);
+    MakeBookAt(path, L"cpb2", Office());
+    {
+        ts::ChildProcess viewer(L"phonebook.exe", Book(path));
+        ASSERT_TRUE(viewer.started());
+        HWND main = viewer.WaitForWindow(L"#32770");
+        ASSERT_NE(main, nullptr);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(main, IDC_MAIN_NEW_ENTRY)));  // shared there: read-only
+        OutsideView view(main);
+        ASSERT_TRUE(view.ok());
+        ArrangeView(view);
 
-    OtherProgramAdds(path, {"entry;Aaron;030 0;;;;"});
-    const DWORD until = ::GetTickCount() + 5000;
-    while (list.Count() != 3 && ::GetTickCount() < until) ::Sleep(50);
-    EXPECT_EQ(list.Column(0), (std::vector<std::wstring>{L"Aaron", L"Anna", L"Bert"}));
-    EXPECT_EQ(list.Selected(), std::vector<int>{2});  // still Bert
+        // Another program adds a match and one the search leaves out, and
+        // removes a row above the top row: the rows below move up.
+        OtherProgramAdds(path, {"entry;Anna 99;030 99;;;;", "entry;Bert 99;040 99;;;;"});
+        {
+            pbtool::Book other(pbdb_test::Lib());
+            ASSERT_EQ(other.Open(path, false), 0);
+            pbtool::Item item;
+            ASSERT_EQ(other.Find(L"Anna 03", L"030 03", &item), 0);
+            ASSERT_EQ(other.Remove(static_cast<uint16_t>(item.id)), 0);
+        }
+        EXPECT_TRUE(view.WaitFor([&] { return view.RowOf(L"Anna 99") != -1 && view.RowOf(L"Anna 03") == -1; }));
+        EXPECT_EQ(view.list().Count(), 40);
+        ExpectViewKept(view);
 
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(viewer.WaitForExit(), 0u);
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(viewer.WaitForExit(), 0u);
+    }
     ::DeleteFileW(path.c_str());
     ::RemoveDirectoryW(farFolder.c_str());
 }
 
 // Two editors on one local book: what one deletes leaves the other's list,
-// whose selection stays on the rows it had.
+// with the other's search, selection and top row as they were.
 TEST_F(FollowBook, TwoEditorsOnOneBookSeeEachOthersChanges) {
-    const std::wstring path = MakeBook(L"office.cpb2", L"cpb2", kSmallBook);
+    const std::wstring path = MakeBook(L"office.cpb2", L"cpb2", Office());
     ts::ChildProcess other(L"phonebook.exe", Book(path));
     ASSERT_TRUE(other.started());
     HWND otherMain = other.WaitForWindow(L"#32770");
     ASSERT_NE(otherMain, nullptr);
-    ts::RemoteList otherList(::GetDlgItem(otherMain, IDC_MAIN_LIST));
-    ASSERT_TRUE(otherList.ok());
-    const auto otherRows = otherList.Column(0);
-    const auto bert = std::find(otherRows.begin(), otherRows.end(), L"Bert") - otherRows.begin();
-    otherList.Select(0, false);
-    otherList.Select(static_cast<int>(bert), true);
+    OutsideView view(otherMain);
+    ASSERT_TRUE(view.ok());
+    ArrangeView(view);
 
     ASSERT_NE(Start(Book(path)), nullptr);
     ListView_SetItemState(ListWindow(), -1, 0, LVIS_SELECTED);
-    ListView_SetItemState(ListWindow(), RowOf(L"Anna"), LVIS_SELECTED, LVIS_SELECTED);
+    ListView_SetItemState(ListWindow(), RowOf(L"Anna 05"), LVIS_SELECTED, LVIS_SELECTED);
     seams.Answer(IDOK);
-    Key('D', true);  // delete Anna here
-    ASSERT_EQ(RowOf(L"Anna"), -1);
+    Key('D', true);  // delete a row above the other's top row here
+    ASSERT_EQ(RowOf(L"Anna 05"), -1);
 
-    const DWORD until = ::GetTickCount() + 5000;
-    while (otherList.Count() == static_cast<int>(otherRows.size()) && ::GetTickCount() < until) ::Sleep(50);
-    const auto after = otherList.Column(0);
-    EXPECT_EQ(std::count(after.begin(), after.end(), L"Anna"), 0);
-    EXPECT_EQ(after.size(), otherRows.size() - 1);
-    const auto selected = otherList.Selected();
-    ASSERT_EQ(selected.size(), 1u);
-    EXPECT_EQ(after[static_cast<size_t>(selected[0])], L"Bert");
+    EXPECT_TRUE(view.WaitFor([&] { return view.list().Count() == 39; }));
+    EXPECT_EQ(view.RowOf(L"Anna 05"), -1);
+    ExpectViewKept(view);
 
     ::PostMessageW(otherMain, WM_CLOSE, 0, 0);
     EXPECT_EQ(other.WaitForExit(), 0u);
