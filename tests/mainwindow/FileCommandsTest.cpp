@@ -95,17 +95,19 @@ TEST_F(FileCommands, NetworkPathsAndFarDrivesAreSharedLocations) {
     EXPECT_FALSE(Window()->editable());
     EXPECT_FALSE(Enabled(IDC_MAIN_NEW_ENTRY));
     EXPECT_EQ(Rows().size(), 4u);
-    // Drive G: (a letter from G to Z), where this system can make one.
-    if (::DefineDosDeviceW(0, L"G:", folder.path().c_str()) &&
-        ::GetFileAttributesW(L"G:\\net.cpb2") != INVALID_FILE_ATTRIBUTES) {
-        Drop({L"G:\\net.cpb2"});
-        EXPECT_EQ(Window()->currentPath(), L"G:\\net.cpb2");
-        EXPECT_EQ(Window()->locationKind(), 2);
-    }
-    ::DefineDosDeviceW(DDD_REMOVE_DEFINITION, L"G:", nullptr);
+    // A drive letter from G to Z: the test prefix maps one (PB_FAR_DRIVE).
+    wchar_t drive[8] = {};
+    ASSERT_TRUE(::GetEnvironmentVariableW(L"PB_FAR_DRIVE", drive, 8)) << "the scripts map a far drive";
+    const std::wstring farBook = std::wstring(drive) + L"\\net-" + std::to_wstring(::GetCurrentProcessId()) + L".cpb2";
+    ASSERT_TRUE(::CopyFileW(path.c_str(), farBook.c_str(), FALSE));
+    Drop({farBook});
+    EXPECT_EQ(Window()->currentPath(), farBook);
+    EXPECT_EQ(Window()->locationKind(), 2);
+    EXPECT_FALSE(Window()->editable());
     Drop({path});
     EXPECT_EQ(Window()->locationKind(), 1);
     EXPECT_TRUE(Window()->editable());
+    ::DeleteFileW(farBook.c_str());
 }
 
 TEST_F(FileCommands, AnOldBookIsConvertedWhenTheUserSaysYes) {

@@ -239,7 +239,7 @@ void ExpectViewKept(OutsideView& view) {
 // the program shows it read-only there.
 TEST_F(FollowBook, AReadOnlyViewerOnAFarDriveSeesWhatAnotherProgramWrites) {
     wchar_t drive[8] = {};
-    if (!::GetEnvironmentVariableW(L"PB_FAR_DRIVE", drive, 8)) GTEST_SKIP() << "PB_FAR_DRIVE names no drive here";
+    ASSERT_TRUE(::GetEnvironmentVariableW(L"PB_FAR_DRIVE", drive, 8)) << "the scripts map a far drive";
     const std::wstring farFolder = std::wstring(drive) + L"\\follow-" + std::to_wstring(::GetCurrentProcessId());
     ::CreateDirectoryW(farFolder.c_str(), nullptr);
     const std::wstring path = farFolder + L"\\office.cpb2";
