@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
+#include <vector>
 
 #include "shell/services/TextIds.h"
 #include "shell/util/ResourceLoader.h"
@@ -111,6 +113,62 @@ TEST(ReleaseFolder, ProgramsNeedNothingButWindowsAndTheFolder) {
             const bool beside = rt::FileExists(rt::ReleaseFolder() + L"\\" + std::wstring(name.begin(), name.end()));
             EXPECT_TRUE(beside || IsSystemLibrary(name)) << "imports " << name;
         }
+    }
+}
+
+// What Explorer's Properties > Details shows of a file: the build's one
+// version in every program file and in the installer, with the company,
+// product, a description and the file's own name.
+std::wstring VersionText(const std::vector<BYTE>& data, const wchar_t* name) {
+    // The strings stand in the block of the first language the file names.
+    struct Translation {
+        WORD language;
+        WORD codePage;
+    }* translation = nullptr;
+    UINT length = 0;
+    if (!::VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                          &length) ||
+        length < sizeof(Translation))
+        return L"";
+    wchar_t block[64];
+    swprintf(block, 64, L"\\StringFileInfo\\%04x%04x\\", translation->language, translation->codePage);
+    void* value = nullptr;
+    if (!::VerQueryValueW(data.data(), (std::wstring(block) + name).c_str(), &value, &length) || length == 0)
+        return L"";
+    return static_cast<const wchar_t*>(value);
+}
+
+TEST(ReleaseFolder, EveryFileCarriesTheBuildsVersion) {
+    wchar_t version[32] = {};
+    ASSERT_TRUE(::GetEnvironmentVariableW(L"PB_VERSION", version, 32)) << "the build names its version";
+    unsigned major = 0, minor = 0, patch = 0;
+    ASSERT_EQ(swscanf(version, L"%u.%u.%u", &major, &minor, &patch), 3);
+    std::vector<std::wstring> files = {rt::SetupProgram()};
+    for (const std::wstring& entry : rt::ShippedEntries()) {
+        const std::wstring ext = entry.size() > 4 ? entry.substr(entry.size() - 4) : L"";
+        if (ext == L".exe" || ext == L".dll") files.push_back(rt::ReleaseFolder() + L"\\" + entry);
+    }
+    ASSERT_EQ(files.size(), 6u);
+    for (const std::wstring& file : files) {
+        SCOPED_TRACE(ts::Narrow(file));
+        DWORD handle = 0;
+        const DWORD size = ::GetFileVersionInfoSizeW(file.c_str(), &handle);
+        ASSERT_GT(size, 0u) << "no version resource";
+        std::vector<BYTE> data(size);
+        ASSERT_TRUE(::GetFileVersionInfoW(file.c_str(), 0, size, data.data()));
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+        EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(minor, major));
+        EXPECT_EQ(HIWORD(fixed->dwProductVersionLS), patch);
+        EXPECT_EQ(VersionText(data, L"ProductVersion"), version);
+        EXPECT_EQ(VersionText(data, L"CompanyName"), L"Corvane");
+        EXPECT_FALSE(VersionText(data, L"FileDescription").empty());
+        if (file == rt::SetupProgram()) continue;
+        EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(minor, major));
+        EXPECT_EQ(VersionText(data, L"FileVersion"), version);
+        EXPECT_EQ(VersionText(data, L"ProductName"), L"Corvane Phonebook");
+        EXPECT_EQ(VersionText(data, L"OriginalFilename"), file.substr(file.find_last_of(L'\\') + 1));
     }
 }
 
