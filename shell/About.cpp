@@ -110,12 +110,12 @@ INT_PTR CAboutDlg::OnCtlColorStatic(HDC dc, HWND control) {
             default:
                 break;
         }
-        if (!*font) {
-            font->reset(CreateAboutFont(dc, points, weight));
-            // A static control draws with the font it was given, which the
-            // dialog set: selecting into the context alone does not last.
+        if (!*font) font->reset(CreateAboutFont(dc, points, weight));
+        // A static control may draw with the font it was given (the dialog's)
+        // whatever is selected here: every control that uses a font gets it,
+        // the lines that share one too.
+        if (reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)) != font->get())
             ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font->get()), FALSE);
-        }
         ::SelectObject(dc, font->get());
     }
     ::SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
@@ -127,7 +127,7 @@ void CAboutDlg::OnCancel() {
     // The controls let go of the picture and the fonts before they are deleted.
     ::SendDlgItemMessageW(hwnd_, IDC_ABOUT_PICTURE, STM_SETIMAGE, IMAGE_BITMAP, 0);
     const WPARAM dialogFont = static_cast<WPARAM>(::SendMessageW(hwnd_, WM_GETFONT, 0, 0));
-    for (int id : {IDC_ABOUT_NAME, IDC_ABOUT_VERSION, IDC_ABOUT_COPYRIGHT, IDC_ABOUT_NOTICE}) {
+    for (int id : {IDC_ABOUT_PICTURE, IDC_ABOUT_NAME, IDC_ABOUT_VERSION, IDC_ABOUT_COPYRIGHT, IDC_ABOUT_NOTICE}) {
         ::SendDlgItemMessageW(hwnd_, id, WM_SETFONT, dialogFont, FALSE);
     }
     objects_.reset();

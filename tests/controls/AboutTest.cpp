@@ -53,6 +53,11 @@ Observed RunBox(const std::wstring& name, bool rightToLeft) {
     ts::DialogDriver driver;
     driver.Then([&](HWND box) {
         ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // The font each line's control draws with, as painting left it: a
+        // static control draws with the font it was given.
+        HGDIOBJ drawn[4] = {};
+        const int lines[] = {IDC_ABOUT_NAME, IDC_ABOUT_VERSION, IDC_ABOUT_COPYRIGHT, IDC_ABOUT_NOTICE};
+        for (int i = 0; i < 4; ++i) drawn[i] = reinterpret_cast<HGDIOBJ>(::SendDlgItemMessageW(box, lines[i], WM_GETFONT, 0, 0));
         seen.caption = ts::TextOf(box);
         seen.name = ts::ItemText(box, IDC_ABOUT_NAME);
         seen.version = ts::ItemText(box, IDC_ABOUT_VERSION);
@@ -76,6 +81,10 @@ Observed RunBox(const std::wstring& name, bool rightToLeft) {
         }
         // The notice shares the font of the copyright line.
         EXPECT_EQ(FontFor(box, IDC_ABOUT_NOTICE), seen.objects[3]);
+        EXPECT_EQ(drawn[0], seen.objects[1]);
+        EXPECT_EQ(drawn[1], seen.objects[2]);
+        EXPECT_EQ(drawn[2], seen.objects[3]);
+        EXPECT_EQ(drawn[3], seen.objects[3]) << "the notice draws in the font of the other lines";
         ts::CloseWithCaption(box);
     });
     CAboutDlg box(name);
