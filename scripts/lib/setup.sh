@@ -14,7 +14,7 @@ pb_sudo() {
 # Packages the build, the tests and the screenshots need.
 PB_PACKAGES="cmake ninja-build python3 g++-mingw-w64-x86-64-posix mingw-w64-tools
 binutils-mingw-w64-x86-64 wine64 fonts-wine fonts-dejavu-core xvfb xauth x11-apps
-imagemagick googletest nsis python3-fonttools"
+imagemagick googletest nsis python3-fonttools locales"
 
 pb_install_packages() {
     local missing=()
@@ -28,6 +28,20 @@ pb_install_packages() {
         pb_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
             "${missing[@]}" >/dev/null
     fi
+    pb_install_locales
+}
+
+# The languages the tests run in, as locales of the C library: Wine takes the
+# character set of file names from them, so names with accents or Hebrew
+# letters work only where the locale exists.
+pb_install_locales() {
+    local l
+    for l in en_US de_DE he_IL; do
+        if ! locale -a 2>/dev/null | grep -qix "$l.utf8"; then
+            pb_log "making the locale $l.UTF-8"
+            pb_sudo localedef -i "$l" -c -f UTF-8 "$l.UTF-8" || pb_log "no locale $l.UTF-8 here"
+        fi
+    done
 }
 
 pb_build() {

@@ -9,6 +9,7 @@
 #include "shell/util/CorvaneUtilities.h"
 #include "shell/util/SharedPtr.h"
 #include "shell/util/TextFormat.h"
+#include "tests/harness/Process.h"
 
 namespace {
 
@@ -162,6 +163,25 @@ private:
     static constexpr const wchar_t* kScratch = L"Software\\CorvaneTests\\Machine";
     HKEY key_ = nullptr;
 };
+
+// Users name phonebooks in their own letters. Every test language must keep
+// such names whole on the bench too: made, listed and opened again by name.
+TEST(FileNames, AccentsAndHebrewLettersSurviveTheFileSystem) {
+    testing_support::TempFolder temp;
+    const std::wstring folder = temp.File(L"Téléphone \u05d0\u05e0\u05e9\u05d9\u05dd");
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr)) << ::GetLastError();
+    const std::wstring name = L"Zoë Müller \u05e1\u05e4\u05e8.cpb2";
+    const std::wstring path = folder + L"\\" + name;
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << ::GetLastError();
+    DWORD written = 0;
+    ::WriteFile(file, "book", 4, &written, nullptr);
+    ::CloseHandle(file);
+    EXPECT_EQ(testing_support::NamesIn(folder), std::vector<std::wstring>{name});
+    EXPECT_EQ(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_TRUE(::DeleteFileW(path.c_str()));
+    EXPECT_TRUE(::RemoveDirectoryW(folder.c_str()));
+}
 
 TEST(HelpPath, ABlankOptionAsksTheRegistry) {
     RegistrySandbox sandbox;
