@@ -116,6 +116,14 @@ protected:
     int books_ = 0;
 };
 
+// Clicks OK; whether that ended the dialog. One still open is cancelled.
+bool OkEndsIt(HWND dialog) {
+    ts::ClickNow(dialog, IDOK);
+    const bool ended = !::IsWindow(dialog) || !::IsWindowVisible(dialog);
+    if (!ended) ts::PressButton(dialog, IDCANCEL);
+    return ended;
+}
+
 std::wstring Line(UINT label, const std::wstring& theirs, const std::wstring& mine) {
     return cvn::FormatText(app::Text(txt::ChangedFieldLine), {app::Text(label), theirs, mine}) + L"\n";
 }
@@ -165,9 +173,7 @@ TEST_F(ConcurrentEdit, OkLaysTheUsersChangesOntoTheRecordAsStoredNow) {
         driver.Then([&](HWND d) {
             ASSERT_TRUE(OtherEditor(path).Change(L"Cleo", L"030 3", c.other));
             c.user(d);
-            ts::ClickNow(d, IDOK);
-            ended = !::IsWindow(d) || !::IsWindowVisible(d);
-            if (!ended) ts::PressButton(d, IDCANCEL);
+            ended = OkEndsIt(d);
         });
         Key('E', true);
         EXPECT_EQ(driver.pending(), 0u);
@@ -253,9 +259,7 @@ TEST_F(ConcurrentEdit, AnEntryDeletedMeanwhileIsNotMadeAgain) {
     driver.Then([&](HWND d) {
         ASSERT_TRUE(OtherEditor(path).Remove(L"Cleo", L"030 3"));
         ts::TypeInto(d, IDC_ENTRY_PHONE, L"0711 9");
-        ts::ClickNow(d, IDOK);
-        ended = !::IsWindow(d) || !::IsWindowVisible(d);
-        if (!ended) ts::PressButton(d, IDCANCEL);
+        ended = OkEndsIt(d);
     });
     Key('E', true);
     EXPECT_EQ(driver.pending(), 0u);
@@ -349,9 +353,7 @@ TEST_F(ConcurrentEdit, AnAddedMemberWhoseEntryWasDeletedMeanwhileIsSkippedAndNam
     driver.Then([&](HWND d) {
         AddMembers(d, {L"Bert", L"Cleo"});
         ASSERT_TRUE(OtherEditor(path).Remove(L"Bert", L"030 2"));
-        ts::ClickNow(d, IDOK);
-        ended = !::IsWindow(d) || !::IsWindowVisible(d);
-        if (!ended) ts::PressButton(d, IDCANCEL);
+        ended = OkEndsIt(d);
     });
     Key('E', true);
     EXPECT_EQ(driver.pending(), 0u);
@@ -379,13 +381,9 @@ TEST_F(ConcurrentEdit, AGroupEditedOnBothSidesEndsWithBothSidesChanges) {
     EXPECT_TRUE(seams.boxes.empty());
     auto members = ToolMembers(path, "Sales");
     EXPECT_EQ(members, (std::vector<std::string>{"Anna", "Bert", "Cleo"}));
-    expected.erase(std::remove_if(expected.begin(), expected.end(),
-                                  [](const std::string& l) { return l.rfind("group\tSales\t", 0) == 0; }),
-                   expected.end());
+    Drop(expected, "group\tSales\t");
     auto after = ToolDump(path);
-    after.erase(std::remove_if(after.begin(), after.end(),
-                               [](const std::string& l) { return l.rfind("group\tSales\t", 0) == 0; }),
-                after.end());
+    Drop(after, "group\tSales\t");
     EXPECT_EQ(after, expected);  // nothing else changed
 }
 

@@ -44,6 +44,24 @@ protected:
         std::string output;
         EXPECT_EQ(ts::RunAndCapture(L"pbtool.exe", L"add \"" + path + L"\" \"" + text + L"\"", &output), 0u) << output;
     }
+    // Another program, as a second handle of the storage library: removes
+    // the entry, or gives it another fax number.
+    static void OtherProgramRemoves(const std::wstring& path, const std::wstring& name, const std::wstring& fax) {
+        pbtool::Book other(pbdb_test::Lib());
+        ASSERT_EQ(other.Open(path, false), 0);
+        pbtool::Item item;
+        ASSERT_EQ(other.Find(name, fax, &item), 0);
+        ASSERT_EQ(other.Remove(static_cast<uint16_t>(item.id)), 0);
+    }
+    static void OtherProgramChangesFax(const std::wstring& path, const std::wstring& name, const std::wstring& fax,
+                                       const std::wstring& newFax) {
+        pbtool::Book other(pbdb_test::Lib());
+        ASSERT_EQ(other.Open(path, false), 0);
+        pbtool::Item item;
+        ASSERT_EQ(other.Find(name, fax, &item), 0);
+        item.fax = newFax;
+        ASSERT_EQ(other.Modify(item), 0);
+    }
     void Search(const std::wstring& text) {
         ::SetWindowTextW(Item(IDC_MAIN_SEARCH), text.c_str());
         Pump();
@@ -84,16 +102,8 @@ TEST_F(FollowBook, AnotherProgramsChangesShowWithTheUsersViewKept) {
     // the search leaves out; a second handle removes a row and changes the
     // fax number of a selected one.
     OtherProgramAdds(path, {"entry;Anna 99;030 99;;;;", "entry;Zoe;050 1;;;;"});
-    {
-        pbtool::Book other(pbdb_test::Lib());
-        ASSERT_EQ(other.Open(path, false), 0);
-        pbtool::Item item;
-        ASSERT_EQ(other.Find(L"Anna 20", L"030 20", &item), 0);
-        ASSERT_EQ(other.Remove(static_cast<uint16_t>(item.id)), 0);
-        ASSERT_EQ(other.Find(L"Anna 45", L"030 45", &item), 0);
-        item.fax = L"030 999";
-        ASSERT_EQ(other.Modify(item), 0);
-    }
+    OtherProgramRemoves(path, L"Anna 20", L"030 20");
+    OtherProgramChangesFax(path, L"Anna 45", L"030 45", L"030 999");
     const auto shows = [&] {
         const int changed = RowOf(L"Anna 45");
         return RowOf(L"Anna 99") != -1 && RowOf(L"Anna 20") == -1 && changed != -1 &&
@@ -258,13 +268,7 @@ TEST_F(FollowBook, AReadOnlyViewerOnAFarDriveSeesWhatAnotherProgramWrites) {
         // Another program adds a match and one the search leaves out, and
         // removes a row above the top row: the rows below move up.
         OtherProgramAdds(path, {"entry;Anna 99;030 99;;;;", "entry;Bert 99;040 99;;;;"});
-        {
-            pbtool::Book other(pbdb_test::Lib());
-            ASSERT_EQ(other.Open(path, false), 0);
-            pbtool::Item item;
-            ASSERT_EQ(other.Find(L"Anna 03", L"030 03", &item), 0);
-            ASSERT_EQ(other.Remove(static_cast<uint16_t>(item.id)), 0);
-        }
+        OtherProgramRemoves(path, L"Anna 03", L"030 03");
         EXPECT_TRUE(view.WaitFor([&] { return view.RowOf(L"Anna 99") != -1 && view.RowOf(L"Anna 03") == -1; }));
         EXPECT_EQ(view.list().Count(), 40);
         ExpectViewKept(view);
