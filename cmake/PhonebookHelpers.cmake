@@ -23,6 +23,18 @@ function(pb_add_language_run test language locale filter)
     ENVIRONMENT "LANG=${locale};LC_ALL=${locale};PB_EXPECT_LANGUAGE=${language}")
 endfunction()
 
+# pb_add_dpi_run(test dpi filter): runs an existing test executable once more
+# on a display of `dpi` (PB_TEST_DPI; tests/harness/DisplayDpi.h), in English
+# and in Hebrew.
+function(pb_add_dpi_run test dpi filter)
+  add_test(NAME ${test}_${dpi}dpi COMMAND ${test} --gtest_filter=${filter} WORKING_DIRECTORY ${PB_BIN_DIR})
+  set_tests_properties(${test}_${dpi}dpi PROPERTIES TIMEOUT 600 RESOURCE_LOCK display
+    ENVIRONMENT "PB_TEST_DPI=${dpi}")
+  add_test(NAME ${test}_${dpi}dpi_he_IL COMMAND ${test} --gtest_filter=${filter} WORKING_DIRECTORY ${PB_BIN_DIR})
+  set_tests_properties(${test}_${dpi}dpi_he_IL PROPERTIES TIMEOUT 600 RESOURCE_LOCK display
+    ENVIRONMENT "PB_TEST_DPI=${dpi};LANG=he_IL.UTF-8;LC_ALL=he_IL.UTF-8;PB_EXPECT_LANGUAGE=he-IL")
+endfunction()
+
 # pb_layer(target FOLDERS dir... [LINKS lower-target...] [INTERFACE]):
 # one layer of the program. Its headers are reached as "folder/File.h" from
 # an include root of its own that holds only its folders (links into the

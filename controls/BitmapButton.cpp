@@ -4,6 +4,7 @@
 #include <vsstyle.h>
 
 #include "controls/BitmapButtonTracking.h"
+#include "controls/DisplayScale.h"
 #include "controls/ThemeLibrary.h"
 #include "shell/services/AppState.h"
 
@@ -40,15 +41,22 @@ void BitmapButton::SetPictureBox(int width, int height) {
 }
 
 bool BitmapButton::LoadBitmaps(UINT normalId, UINT disabledId) {
+    normalId_ = normalId;
+    disabledId_ = disabledId;
+    const bool loaded = LoadPictures();
+    // Before the button is attached there is nothing to repaint.
+    if (button_) ::InvalidateRect(button_, nullptr, TRUE);
+    return loaded;
+}
+
+bool BitmapButton::LoadPictures() {
     HINSTANCE module = app::Instance();
-    bool loaded = normal_.LoadPicture(module, normalId);
-    if (disabledId != 0) {
-        loaded = disabled_.LoadPicture(module, disabledId) && loaded;
+    bool loaded = normal_.LoadPicture(module, normalId_, dpi_);
+    if (disabledId_ != 0) {
+        loaded = disabled_.LoadPicture(module, disabledId_, dpi_) && loaded;
     } else {
         disabled_ = TransparentPicture();
     }
-    // Before the button is attached there is nothing to repaint.
-    if (button_) ::InvalidateRect(button_, nullptr, TRUE);
     return loaded;
 }
 
@@ -62,15 +70,26 @@ bool BitmapButton::AttachButton(HWND parent, HWND button) {
     savedProc_ = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(button_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BitmapButton::HoverProc)));
 
+    FitToDpi(dpi::OfWindow(parent_));
+    return savedProc_ != nullptr;
+}
+
+// Pictures drawn for the display, the picture area in the dialog's units
+// (its font follows the display) and the button's pixels scaled to it.
+void BitmapButton::FitToDpi(UINT dpi) {
+    const bool otherArt = dpi::ArtPercent(dpi) != dpi::ArtPercent(dpi_);
+    dpi_ = dpi;
+    if (otherArt && normalId_ != 0) LoadPictures();
+
+    const int width = dpi::Scale(buttonWidth_, dpi_);
+    const int height = dpi::Scale(buttonHeight_, dpi_);
     RECT box{0, 0, boxWidth_ - 4, boxHeight_ - 4};
     ::MapDialogRect(parent_, &box);
     pictureWidth_ = box.right;
     pictureHeight_ = box.bottom;
-    offsetX_ = (buttonWidth_ - pictureWidth_) / 2;
-    offsetY_ = (buttonHeight_ - pictureHeight_) / 2;
-    ::SetWindowPos(button_, nullptr, 0, 0, buttonWidth_, buttonHeight_,
-                   SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOREDRAW);
-    return savedProc_ != nullptr;
+    offsetX_ = (width - pictureWidth_) / 2;
+    offsetY_ = (height - pictureHeight_) / 2;
+    ::SetWindowPos(button_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOREDRAW);
 }
 
 void BitmapButton::Detach() {
@@ -100,6 +119,11 @@ LRESULT BitmapButton::OnHoverMessage(UINT message, WPARAM wParam, LPARAM lParam)
             break;
         case WM_ENABLE:
             InvalidateAround();
+            break;
+        case WM_DPICHANGED_AFTERPARENT:
+            // The dialog has taken its new size and font.
+            FitToDpi(dpi::OfWindow(hwnd));
+            ::InvalidateRect(hwnd, nullptr, TRUE);
             break;
         case WM_MOUSEMOVE:
             if (!themed_) break;

@@ -15,17 +15,19 @@ public:
     BitmapButton(const BitmapButton&) = delete;
     BitmapButton& operator=(const BitmapButton&) = delete;
 
-    // Before AttachButton: the button window's size in pixels (default
-    // 21 x 22) and the picture box in dialog units plus 4 (default 14 x 13,
-    // a picture area of 10 x 9 units).
+    // Before AttachButton: the button window's size in pixels at 96 dpi
+    // (default 21 x 22; scaled with the display's DPI) and the picture box in
+    // dialog units plus 4 (default 14 x 13, a picture area of 10 x 9 units).
     void SetButtonSize(int width, int height);
     void SetPictureBox(int width, int height);
 
-    // Loads the pictures from the program's module (disabled id 0: none);
-    // true when every picture asked for loaded.
+    // Loads the pictures from the program's module (disabled id 0: none),
+    // as drawn for the button's display; true when every picture asked for
+    // loaded.
     bool LoadBitmaps(UINT normalId, UINT disabledId = 0);
     // Takes over `button` of `parent`: subclasses it, works out the picture
-    // area and gives the button its size.
+    // area and gives the button its size, for the display it is on (and again
+    // whenever the window moves to a display of another DPI).
     bool AttachButton(HWND parent, HWND button);
     // LoadBitmaps, then AttachButton for control `controlId` of `dialog`.
     bool AttachToControl(HWND dialog, int controlId, UINT normalId, UINT disabledId = 0);
@@ -35,16 +37,22 @@ public:
     bool themed() const { return themed_; }
     bool hot() const { return hot_; }
     SIZE pictureSize() const { return {pictureWidth_, pictureHeight_}; }
+    const TransparentPicture& normalPicture() const { return normal_; }
     POINT pictureOffset() const { return {offsetX_, offsetY_}; }
 
 private:
     static LRESULT CALLBACK HoverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnHoverMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void InvalidateAround();
+    void FitToDpi(UINT dpi);
+    bool LoadPictures();
     void Detach();
     void DrawThemedBackground(HDC dc, const RECT& rect, UINT state);
     static void DrawPlainFrame(HDC dc, RECT rect, UINT state);
 
+    UINT normalId_ = 0;
+    UINT disabledId_ = 0;
+    UINT dpi_ = 96;  // the display's, once attached
     TransparentPicture normal_;
     TransparentPicture disabled_;
     HWND button_ = nullptr;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/DisplayScale.h"
 #include "controls/ThemeLibrary.h"
 #include "resources/BitmapRes.h"
 #include "shell/services/AppState.h"
@@ -29,7 +30,8 @@ ItemRecord* RecordOf(HWND list, int index) {
 }  // namespace
 
 HBITMAP CheckBoxStrip() {
-    static const cvn::UniqueBitmap strip(::LoadBitmapW(app::Instance(), MAKEINTRESOURCEW(IDB_CHECK_STRIP)));
+    // Kept for the whole run, so drawn for the system's DPI.
+    static const cvn::UniqueBitmap strip(dpi::LoadBitmapFor(app::Instance(), IDB_CHECK_STRIP, dpi::OfSystem()));
     return strip.get();
 }
 

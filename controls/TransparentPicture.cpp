@@ -1,10 +1,11 @@
 #include "controls/TransparentPicture.h"
 
+#include "controls/DisplayScale.h"
 #include "shell/services/AppState.h"
 
-bool TransparentPicture::LoadPicture(HINSTANCE module, UINT id) {
+bool TransparentPicture::LoadPicture(HINSTANCE module, UINT id, UINT dpi) {
     bitmap_.reset();
-    bitmap_.reset(::LoadBitmapW(module, MAKEINTRESOURCEW(id)));
+    bitmap_.reset(dpi::LoadBitmapFor(module, id, dpi));
     return bitmap_.valid();
 }
 
@@ -26,7 +27,8 @@ void TransparentPicture::PaintPicture(HWND dialog, int anchorId) const {
 
     const int clientTop = window.bottom - client.bottom;
     const int y = anchorRect.top - clientTop;
-    const int x = app::RightToLeft() ? anchorRect.right - window.right + 20 : anchorRect.left - window.left;
+    const int x = app::RightToLeft() ? anchorRect.right - window.right + dpi::Scale(20, dpi::OfWindow(dialog))
+                                     : anchorRect.left - window.left;
 
     const SIZE picture = size();
     cvn::UniqueMemoryDc memory(::CreateCompatibleDC(dc.get()));

@@ -12,9 +12,9 @@ class TransparentPicture {
 public:
     explicit TransparentPicture(COLORREF transparent = kTransparentColour) : transparent_(transparent) {}
 
-    // Replaces the bitmap with resource `id` of `module`; false (and no
-    // bitmap) when it does not load.
-    bool LoadPicture(HINSTANCE module, UINT id);
+    // Replaces the bitmap with resource `id` of `module`, as drawn for a
+    // display of `dpi`; false (and no bitmap) when it does not load.
+    bool LoadPicture(HINSTANCE module, UINT id, UINT dpi = 96);
     // Paints the whole bitmap, at its own size, over `dialog` where its
     // control `anchorId` is; nothing when there is no such control.
     void PaintPicture(HWND dialog, int anchorId) const;

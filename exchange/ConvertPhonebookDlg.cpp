@@ -1,5 +1,6 @@
 #include "exchange/ConvertPhonebookDlg.h"
 
+#include "controls/DisplayScale.h"
 #include "resources/BitmapRes.h"
 #include "resources/ConvertPhonebookRes.h"
 #include "shell/services/AppState.h"
@@ -8,7 +9,6 @@
 
 CConvertPhonebookDlg::CConvertPhonebookDlg(CPhonebook* model, HWND mainWindow)
     : model_(model), mainWindow_(mainWindow) {
-    picture_.LoadPicture(app::Instance(), IDB_CONVERT);
     AddPictureButton(IDC_CONVERT_HELP, help_);
 }
 
@@ -25,6 +25,7 @@ void CConvertPhonebookDlg::No() {
 }
 
 INT_PTR CConvertPhonebookDlg::OnInit() {
+    picture_.LoadPicture(app::Instance(), IDB_CONVERT, dpi::OfWindow(hwnd_));
     ::SetWindowTextW(hwnd_, app::Text(txt::ConvertTitle).c_str());
     ::SetDlgItemTextW(hwnd_, IDC_CONVERT_MESSAGE, app::Text(txt::ConvertMessage).c_str());
     ::SetDlgItemTextW(hwnd_, IDC_CONVERT_EXPLANATION, app::Text(txt::ConvertExplanation).c_str());
@@ -54,7 +55,12 @@ void CConvertPhonebookDlg::OnCommand(int id, int) {
     }
 }
 
-bool CConvertPhonebookDlg::OnMessage(UINT message, WPARAM, LPARAM, INT_PTR& result) {
+bool CConvertPhonebookDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& result) {
+    if (message == WM_DPICHANGED) {
+        // The dialog manager moves and scales the controls; the picture is ours.
+        picture_.LoadPicture(app::Instance(), IDB_CONVERT, HIWORD(wParam));
+        return false;
+    }
     if (message != WM_PAINT) return false;
     // The background first, then the picture over it: painted before the
     // background, it would be erased at once.

@@ -2,6 +2,7 @@
 #include "exchange/ImportExportDlg.h"
 
 #include "controls/ButtonTooltip.h"
+#include "controls/DisplayScale.h"
 #include "controls/ResultDialog.h"
 #include "exchange/FileSelections.h"
 #include "exchange/TextDecoding.h"
@@ -21,8 +22,6 @@ constexpr UINT kKindTextIds[CImportExportDlg::kKindCount] = {
 
 CImportExportDlg::CImportExportDlg(CPhonebook& model, Mode mode, unsigned entryLimit, bool utf8Offered)
     : mode_(mode), model_(&model), entryLimit_(entryLimit), utf8Offered_(utf8Offered), rightToLeft_(app::RightToLeft()) {
-    header_.LoadPicture(app::Instance(),
-                        mode == kImport ? IDB_HEADER_IMPORT : mode == kExport ? IDB_HEADER_EXPORT : IDB_HEADER);
     for (int k = 0; k < kKindCount; ++k) kindTexts_[k] = app::Text(kKindTextIds[k]);
     AddPictureButton(IDC_IE_UP, up_);
     AddPictureButton(IDC_IE_DOWN, down_);
@@ -76,12 +75,21 @@ bool CImportExportDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT
             // The header picture has no anchor in these templates: nothing shows.
             header_.PaintPicture(hwnd_, IDC_IE_HEADER_ANCHOR);
             return false;
+        case WM_DPICHANGED:
+            LoadHeader(HIWORD(wParam));
+            return false;  // the dialog manager moves and scales the rest
         default:
             return false;
     }
 }
 
+void CImportExportDlg::LoadHeader(UINT dpi) {
+    header_.LoadPicture(app::Instance(),
+                        mode_ == kImport ? IDB_HEADER_IMPORT : mode_ == kExport ? IDB_HEADER_EXPORT : IDB_HEADER, dpi);
+}
+
 INT_PTR CImportExportDlg::OnInit() {
+    LoadHeader(dpi::OfWindow(hwnd_));
     if (mode_ == kNone) return FALSE;
     list_ = ::GetDlgItem(hwnd_, IDC_IE_FIELDS);
     checkList_.Install(list_);

@@ -66,6 +66,8 @@ private:
     bool TakeTypedDelimiters();
     // The field list has a name and the fax number ticked; says so when not.
     bool FieldListNamesEntries();
+    // The header picture as drawn for a display of `dpi`.
+    void LoadHeader(UINT dpi);
     void UpdateMoveButtons();
     void MoveSelected(int step);
     void Browse();

@@ -1,6 +1,7 @@
 #include "mainwindow/PhoneBookDlg.h"
 
 #include "controls/ButtonTooltip.h"
+#include "controls/DisplayScale.h"
 #include "resources/AppRes.h"
 #include "resources/BitmapRes.h"
 #include "resources/MainDialogRes.h"
@@ -12,10 +13,12 @@
 
 namespace {
 
+// Pixels at 96 dpi; the window scales them with its display's DPI.
 constexpr int kStartWidth = 364;
 constexpr int kStartHeight = 268;
 constexpr int kMinTrackWidth = 580;
 constexpr int kMinTrackHeight = 362;
+constexpr int kColumnMargin = 24;
 
 struct ButtonSpec {
     int control;
@@ -97,8 +100,12 @@ bool CPhoneBookDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PT
             OnSize();
             return false;
         case WM_GETMINMAXINFO:
-            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {kMinTrackWidth, kMinTrackHeight};
+        {
+            const UINT dpi = dpi::OfWindow(hwnd_);
+            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {dpi::Scale(kMinTrackWidth, dpi),
+                                                                     dpi::Scale(kMinTrackHeight, dpi)};
             return false;
+        }
         case WM_DROPFILES: {
             Busy busy(busy_);
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
@@ -144,7 +151,9 @@ INT_PTR CPhoneBookDlg::OnInit() {
 
     ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
-    ::SetWindowPos(hwnd_, nullptr, 0, 0, kStartWidth, kStartHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const UINT dpi = dpi::OfWindow(hwnd_);
+    ::SetWindowPos(hwnd_, nullptr, 0, 0, dpi::Scale(kStartWidth, dpi), dpi::Scale(kStartHeight, dpi),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     list_ = std::make_unique<ListViewUIControl>(IDC_MAIN_LIST);
     list_->Attach(hwnd_);
@@ -333,7 +342,7 @@ void CPhoneBookDlg::OnSize() {
     ::GetClientRect(hwnd_, &client);
     int columns = list_->GetColumnCount();
     if (columns > 0) {
-        int width = LOWORD(client.right - client.left - 24) / columns;
+        int width = LOWORD(client.right - client.left - dpi::Scale(kColumnMargin, dpi::OfWindow(hwnd_))) / columns;
         for (int c = 0; c < columns; ++c) ::SendMessageW(list_->GetHandle(), LVM_SETCOLUMNWIDTH, c, width);
     }
     int first = list_->GetNextSelectedItem(0);

@@ -49,3 +49,7 @@
 
 // About box background.
 #define IDB_ABOUT 255
+
+// Every bitmap is drawn for 150 % and 200 % too, under its id plus these.
+#define IDB_OFFSET_150 1000
+#define IDB_OFFSET_200 2000

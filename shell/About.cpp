@@ -1,5 +1,6 @@
 #include "shell/About.h"
 
+#include "controls/DisplayScale.h"
 #include "resources/AboutRes.h"
 #include "resources/BitmapRes.h"
 #include "shell/services/AppState.h"
@@ -28,7 +29,10 @@ struct CAboutDlg::GdiObjects {
 
 HFONT CreateAboutFont(HDC dc, int points, int weight) {
     LOGFONTW font{};
-    font.lfHeight = -::MulDiv(points, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
+    // The display's DPI: a per-monitor aware window's device context gives
+    // the system's.
+    HWND window = ::WindowFromDC(dc);
+    font.lfHeight = -::MulDiv(points, window ? dpi::OfWindow(window) : ::GetDeviceCaps(dc, LOGPIXELSY), 72);
     font.lfWeight = weight;
     wcscpy_s(font.lfFaceName, L"Arial");
     return ::CreateFontIndirectW(&font);
@@ -55,7 +59,7 @@ bool CAboutDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& r
 
 INT_PTR CAboutDlg::OnInit() {
     objects_ = std::make_unique<GdiObjects>();
-    objects_->background.reset(::LoadBitmapW(app::Instance(), MAKEINTRESOURCEW(IDB_ABOUT)));
+    objects_->background.reset(dpi::LoadBitmapFor(app::Instance(), IDB_ABOUT, dpi::OfWindow(hwnd_)));
     ::SendDlgItemMessageW(hwnd_, IDC_ABOUT_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
                           reinterpret_cast<LPARAM>(objects_->background.get()));
     ::SetWindowTextW(hwnd_, app::Text(txt::AboutTitle).c_str());

@@ -10,6 +10,12 @@ Sizes: button pictures are 15 x 14 pixels, which is the picture area of
 10 x 9 dialog units at the usual 6 x 13 dialog base units, so on a standard
 screen they are drawn unstretched; the entry dialog's arrows are 15 x 11
 (10 x 7 units).
+
+Larger screens: every bitmap is drawn again for 150 % and 200 % (144 and
+192 dpi), under its id plus 1000 and plus 2000 (bitmap1248-150.bmp, ...),
+listed in scaled-bitmaps.rc for the resource script. Pictures drawn from
+shapes are drawn anew at the larger size; grid pictures are grown by
+upscale.py. The icon holds 16 to 64 pixel images.
 """
 import math
 import os
@@ -17,6 +23,7 @@ import sys
 
 from canvas import Canvas, bmp_bytes, greyed, ico_bytes, rgb
 import pixels
+from upscale import grown
 from pixels import stamp
 
 BLUE = rgb(0x1F4E9A)
@@ -183,7 +190,8 @@ def browse():
 
 # --- the check box strip: unchecked, checked, checked and unavailable ---------
 
-def check_strip(side=13):
+def check_strip(f=1.0):
+    side = round(13 * f)
     c = Canvas(side * 3, side)
     looks = [
         (rgb(0x5C6B7A), WHITE, None),
@@ -196,35 +204,45 @@ def check_strip(side=13):
         c.frame_rect(x0, 0, x0 + side, side, edge)
         if mark:
             # a tick two pixels thick: down to the bottom left, up to the top right
-            for dx, dy in ((0, 0), (0, 1)):
-                c.line(x0 + 3 + dx, 6 + dy, x0 + 5 + dx, 8 + dy, mark)
-                c.line(x0 + 5 + dx, 8 + dy, x0 + 9 + dx, 4 + dy, mark)
+            def at(x, y):
+                return x0 + round(x * f), round(y * f)
+            for dy in range(round(2 * f)):
+                for dx in range(max(1, round(f)) if f > 1 else 1):
+                    ax, ay = at(3, 6)
+                    bx, by = at(5, 8)
+                    cx, cy = at(9, 4)
+                    c.line(ax + dx, ay + dy, bx + dx, by + dy, mark)
+                    c.line(bx + dx, by + dy, cx + dx, cy + dy, mark)
     return c
 
 
 # --- larger pictures -----------------------------------------------------------
 
-def header(kind):
+def header(kind, f=1.0):
     """Header pictures of the import and export dialog: the book, with an
     arrow going in (import) or coming out (export)."""
-    c = Canvas(32, 32)
+    def k(v):
+        return round(v * f)
+    c = Canvas(k(32), k(32))
     if kind is None:
-        book(c, 0, 0, 32, 32, BLUE, BLUE_DARK, BLUE_LIGHT)
+        book(c, 0, 0, k(32), k(32), BLUE, BLUE_DARK, BLUE_LIGHT)
         return c
-    book(c, 8, 6, 24, 26, BLUE, BLUE_DARK, BLUE_LIGHT)
-    if kind == "import":
-        arrow(c, (1, 3), (15, 17), 4, 10, 6, GREEN, GREEN_DARK)
-    else:
-        arrow(c, (15, 17), (1, 3), 4, 10, 6, GREEN, GREEN_DARK)
+    book(c, k(8), k(6), k(24), k(26), BLUE, BLUE_DARK, BLUE_LIGHT)
+    ends = [(k(1), k(3)), (k(15), k(17))]
+    if kind != "import":
+        ends.reverse()
+    arrow(c, *ends, 4 * f, 10 * f, 6 * f, GREEN, GREEN_DARK)
     return c
 
 
-def conversion():
+def conversion(f=1.0):
     """An old brown phonebook turning into the current blue one."""
-    c = Canvas(48, 48)
-    book(c, 0, 8, 20, 30, OLD_COVER, OLD_SPINE, OLD_LIGHT)
-    book(c, 26, 8, 22, 32, BLUE, BLUE_DARK, BLUE_LIGHT)
-    arrow(c, (16, 40), (30, 40), 4, 10, 6, GREEN, GREEN_DARK)
+    def k(v):
+        return round(v * f)
+    c = Canvas(k(48), k(48))
+    book(c, 0, k(8), k(20), k(30), OLD_COVER, OLD_SPINE, OLD_LIGHT)
+    book(c, k(26), k(8), k(22), k(32), BLUE, BLUE_DARK, BLUE_LIGHT)
+    arrow(c, (k(16), k(40)), (k(30), k(40)), 4 * f, 10 * f, 6 * f, GREEN, GREEN_DARK)
     return c
 
 
@@ -235,24 +253,30 @@ def blend(c, x, y, colour, alpha):
                      round(b + (colour[2] - b) * alpha)))
 
 
-def sheet(c, sx, sy, alpha):
+def sheet(c, sx, sy, alpha, f=1.0):
     """A fax sheet in the air: leaning a little, with printed lines."""
+    def k(v):
+        return round(v * f)
     def at(x, y):
         return sx + x + y // 6, sy + y - x // 5
-    for y in range(30):
-        for x in range(23):
+    for y in range(k(30)):
+        for x in range(k(23)):
             blend(c, *at(x, y), WHITE, alpha)
     for line in range(5):
-        for x in range(4, 19 if line % 2 else 16):
-            blend(c, *at(x, 6 + line * 4), BLUE_DARK, alpha * 0.7)
+        for x in range(k(4), k(19 if line % 2 else 16)):
+            for t in range(max(1, k(1))):
+                blend(c, *at(x, k(6 + line * 4) + t), BLUE_DARK, alpha * 0.7)
 
 
-def about_background(w=580, h=320):
+def about_background(f=1.0):
     """The About box: a deep blue field for the white texts, with fax sheets
     flying out of the book in the upper part. Texts start 22 pixels from the
     left at about 130 pixels down; the picture keeps that area calm. The box
     is 495 x 318 pixels at the usual dialog base units and wider with larger
     fonts, so the drawing runs on to the right edge."""
+    def k(v):
+        return round(v * f)
+    w, h = k(580), k(320)
     top, bottom = rgb(0x2D63B0), rgb(0x0B1E3F)
     c = Canvas(w, h)
     for y in range(h):
@@ -263,26 +287,29 @@ def about_background(w=580, h=320):
     # a soft light band across the upper part
     for y in range(h):
         for x in range(w):
-            d = abs((y - 40) - (x - 260) * 0.35)
-            if d < 60:
-                blend(c, x, y, WHITE, 0.06 * (1 - d / 60))
+            d = abs((y - 40 * f) - (x - 260 * f) * 0.35)
+            if d < 60 * f:
+                blend(c, x, y, WHITE, 0.06 * (1 - d / (60 * f)))
     # the book, with a soft shadow, and the sheets leaving it
-    x0, y0, x1, y1 = 316, 30, 391, 122  # the book's outline, moved down and right
-    for y in range(y0 - 8, y1 + 8):
-        for x in range(x0 - 8, x1 + 8):
+    x0, y0, x1, y1 = k(316), k(30), k(391), k(122)  # the book's outline, moved down and right
+    soft = k(8)
+    for y in range(y0 - soft, y1 + soft):
+        for x in range(x0 - soft, x1 + soft):
             outside = math.hypot(max(x0 - x, 0, x - x1), max(y0 - y, 0, y - y1))
-            blend(c, x, y, rgb(0x050D1C), 0.45 * max(0.0, 1 - outside / 8))
-    book(c, 296, 16, 100, 104, BLUE, BLUE_DARK, BLUE_LIGHT)
+            blend(c, x, y, rgb(0x050D1C), 0.45 * max(0.0, 1 - outside / soft))
+    book(c, k(296), k(16), k(100), k(104), BLUE, BLUE_DARK, BLUE_LIGHT)
     sheets = [(404, 44, 0.9), (436, 20, 0.7), (474, 40, 0.5), (512, 14, 0.3), (546, 36, 0.16)]
     for sx, sy, alpha in sheets:
-        sheet(c, sx, sy, alpha)
+        sheet(c, k(sx), k(sy), alpha, f)
     return c
 
 
 # --- output ----------------------------------------------------------------------
 
-def bitmaps():
-    """Every bitmap by resource id; disabled looks are the greyed normal ones."""
+def bitmaps(percent=100):
+    """Every bitmap by resource id, drawn for `percent`; disabled looks are
+    the greyed normal ones."""
+    f = percent / 100.0
     normal_and_disabled = {
         180: (move_up, 182),
         174: (move_down, 183),
@@ -299,19 +326,23 @@ def bitmaps():
     }
     out = {}
     for normal_id, (draw, disabled_id) in normal_and_disabled.items():
-        c = draw()
+        c = grown(draw(), percent)
         out[normal_id] = c
         out[disabled_id] = greyed(c)
-    out[188] = previous_entry()
-    out[189] = next_entry()
-    out[248] = help_button()
-    out[229] = check_strip()
-    out[208] = header(None)
-    out[250] = header("import")
-    out[252] = header("export")
-    out[247] = conversion()
-    out[255] = about_background()
+    out[188] = grown(previous_entry(), percent)
+    out[189] = grown(next_entry(), percent)
+    out[248] = grown(help_button(), percent)
+    out[229] = check_strip(f)
+    out[208] = header(None, f)
+    out[250] = header("import", f)
+    out[252] = header("export", f)
+    out[247] = conversion(f)
+    out[255] = about_background(f)
     return out
+
+
+# Resource ids of the larger drawings: the picture's own id plus these.
+SCALED_ID_OFFSETS = {150: 1000, 200: 2000}
 
 
 def preview(images, scale=8):
@@ -350,10 +381,17 @@ def write(folder, name, data):
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    write(folder, "icon212.ico", ico_bytes([phonebook_icon(s) for s in (16, 32, 48)]))
+    write(folder, "icon212.ico", ico_bytes([phonebook_icon(s) for s in (16, 20, 24, 32, 40, 48, 64)]))
     images = bitmaps()
     for i, c in images.items():
         write(folder, "bitmap%d.bmp" % i, bmp_bytes(c))
+    lines = ["// Drawn by draw_art.py: the bitmaps for 150 % and 200 %.\n"]
+    for percent, offset in SCALED_ID_OFFSETS.items():
+        for i, c in sorted(bitmaps(percent).items()):
+            name = "bitmap%d-%d.bmp" % (i + offset, percent)
+            write(folder, name, bmp_bytes(c))
+            lines.append('%d BITMAP "%s"\n' % (i + offset, name))
+    write(folder, "scaled-bitmaps.rc", "".join(lines).encode("ascii"))
     if "--preview" in sys.argv[2:]:
         write(folder, "preview.ppm", preview(images))
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "shell/util/CaughtFailures.h"
+#include "tests/harness/DisplayDpi.h"
 #include "tests/harness/Windows.h"
 
 namespace {
@@ -78,6 +79,8 @@ class Listener : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int childResult = testing_support::RunAgainAtAskedDpi();
+    if (childResult >= 0) return childResult;
     ::InitializeCriticalSection(&g_nameLock);
     ::SetUnhandledExceptionFilter(OnCrash);
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);

@@ -1,6 +1,7 @@
 #include "tests/harness/Windows.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace testing_support {
 
@@ -24,6 +25,22 @@ std::string Narrow(const std::wstring& s) {
     std::string out(n, '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
     return out;
+}
+
+std::vector<int> ControlsOutsideClientArea(HWND window) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    if (client.left > client.right) std::swap(client.left, client.right);  // mirrored
+    std::vector<int> outside;
+    for (HWND w = ::GetWindow(window, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(w)) continue;
+        RECT r{};
+        ::GetWindowRect(w, &r);
+        if (r.left < client.left || r.right > client.right || r.top < client.top || r.bottom > client.bottom)
+            outside.push_back(::GetDlgCtrlID(w));
+    }
+    return outside;
 }
 
 std::vector<HWND> TopLevelWindows(DWORD processId) {

@@ -6,6 +6,7 @@
 #include "resources/MainDialogRes.h"
 #include "shell/services/AppState.h"
 #include "tests/harness/Language.h"
+#include "tests/harness/Windows.h"
 #include "tests/program/ProgramFixture.h"
 
 namespace {
@@ -45,19 +46,7 @@ TEST_F(WindowMetrics, DialogUnitsAreThoseOfWindows) {
 
 TEST_F(WindowMetrics, EveryControlLiesInsideTheMainWindow) {
     ASSERT_NE(Start(L""), nullptr);
-    RECT client{};
-    ::GetClientRect(Main(), &client);
-    ::MapWindowPoints(Main(), nullptr, reinterpret_cast<POINT*>(&client), 2);
-    if (client.left > client.right) std::swap(client.left, client.right);  // mirrored
-    for (HWND w = ::GetWindow(Main(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
-        if (!::IsWindowVisible(w)) continue;
-        RECT r{};
-        ::GetWindowRect(w, &r);
-        EXPECT_GE(r.left, client.left) << ::GetDlgCtrlID(w);
-        EXPECT_LE(r.right, client.right) << ::GetDlgCtrlID(w);
-        EXPECT_GE(r.top, client.top) << ::GetDlgCtrlID(w);
-        EXPECT_LE(r.bottom, client.bottom) << ::GetDlgCtrlID(w);
-    }
+    EXPECT_EQ(testing_support::ControlsOutsideClientArea(Main()), std::vector<int>{});
 }
 
 TEST_F(WindowMetrics, TheDialogFontDrawsHebrewLetters) {

@@ -1,0 +1,48 @@
+#include "controls/DisplayScale.h"
+
+#include "resources/BitmapRes.h"
+
+namespace dpi {
+
+UINT OfSystem() {
+    HDC screen = ::GetDC(nullptr);
+    const int value = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen) ::ReleaseDC(nullptr, screen);
+    return value > 0 ? static_cast<UINT>(value) : kStandard;
+}
+
+UINT OfWindow(HWND window) {
+    // Windows 10 1607 and later know each monitor's DPI; earlier systems
+    // have one DPI for every monitor.
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow && window) {
+        const UINT value = getDpiForWindow(window);
+        if (value != 0) return value;
+    }
+    return OfSystem();
+}
+
+int Scale(int pixels, UINT dpi) {
+    return ::MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(kStandard));
+}
+
+int ArtPercent(UINT dpi) {
+    // Between two drawings the larger one, shrunk, looks better than the
+    // smaller one blown up.
+    if (dpi >= 168) return 200;
+    if (dpi >= 120) return 150;
+    return 100;
+}
+
+HBITMAP LoadBitmapFor(HINSTANCE module, UINT id, UINT dpi) {
+    const int percent = ArtPercent(dpi);
+    const UINT offset = percent == 200 ? IDB_OFFSET_200 : percent == 150 ? IDB_OFFSET_150 : 0;
+    if (offset != 0) {
+        if (HBITMAP larger = ::LoadBitmapW(module, MAKEINTRESOURCEW(id + offset))) return larger;
+    }
+    return ::LoadBitmapW(module, MAKEINTRESOURCEW(id));
+}
+
+}  // namespace dpi
