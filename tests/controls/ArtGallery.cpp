@@ -13,6 +13,7 @@
 
 #include "controls/BitmapButton.h"
 #include "controls/CheckList.h"
+#include "controls/DisplayScale.h"
 #include "controls/DialogBase.h"
 #include "controls/ThemeLibrary.h"
 #include "controls/TransparentPicture.h"
@@ -125,9 +126,9 @@ private:
         checks_.SetItemCheck(0, 1);
         for (UINT id : kPictures) {
             pictures_.emplace_back();
-            pictures_.back().LoadPicture(app::Instance(), id);
+            pictures_.back().LoadPicture(app::Instance(), id, dpi::OfWindow(hwnd_));
         }
-        strip_.LoadPicture(app::Instance(), IDB_CHECK_STRIP);
+        strip_.LoadPicture(app::Instance(), IDB_CHECK_STRIP, dpi::OfWindow(hwnd_));
         Child(L"Static", L"229  208  250  252  247", SS_LEFT, -1, {130, 100, 290, 108});
     }
 

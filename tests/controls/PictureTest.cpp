@@ -1,6 +1,8 @@
 // Transparent pictures painted over a dialog at an anchor control.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "controls/TransparentPicture.h"
 #include "resources/BitmapRes.h"
 #include "shell/services/AppState.h"
@@ -69,3 +71,49 @@ TEST(TransparentPicture, PaintsAtTheAnchorLeavingOutTheTransparentColour) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<UINT> StandardBitmapIds() {
+    std::vector<UINT> ids;
+    ::EnumResourceNamesW(
+        app::Instance(), RT_BITMAP,
+        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
+            const auto id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name));
+            if (IS_INTRESOURCE(name) && id < IDB_OFFSET_150) reinterpret_cast<std::vector<UINT>*>(found)->push_back(id);
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&ids));
+    return ids;
+}
+
+}  // namespace
+
+// Every picture has a drawing of its own for larger displays, at the scale
+// of the display, and keeps its transparent corners there.
+TEST(TransparentPicture, EveryPictureIsDrawnForLargerDisplays) {
+    const std::vector<UINT> ids = StandardBitmapIds();
+    ASSERT_GT(ids.size(), 30u);
+    struct Display {
+        UINT dpi;
+        double scale;
+    };
+    for (const Display display : {Display{96, 1.0}, Display{120, 1.5}, Display{144, 1.5}, Display{192, 2.0}}) {
+        for (UINT id : ids) {
+            SCOPED_TRACE(testing::Message() << "bitmap " << id << " at " << display.dpi << " dpi");
+            TransparentPicture standard, scaled;
+            ASSERT_TRUE(standard.LoadPicture(app::Instance(), id));
+            ASSERT_TRUE(scaled.LoadPicture(app::Instance(), id, display.dpi));
+            EXPECT_NEAR(scaled.size().cx, standard.size().cx * display.scale, 2.0);
+            EXPECT_NEAR(scaled.size().cy, standard.size().cy * display.scale, 2.0);
+
+            HDC dc = ::CreateCompatibleDC(nullptr);
+            HGDIOBJ old = ::SelectObject(dc, standard.bitmap());
+            const bool cornerClear = ::GetPixel(dc, 0, 0) == kTransparentColour;
+            ::SelectObject(dc, scaled.bitmap());
+            EXPECT_EQ(::GetPixel(dc, 0, 0) == kTransparentColour, cornerClear);
+            ::SelectObject(dc, old);
+            ::DeleteDC(dc);
+        }
+    }
+}

@@ -172,6 +172,21 @@ TEST(ReleaseFolder, EveryFileCarriesTheBuildsVersion) {
     }
 }
 
+// Windows draws the editor sharp on every display only when its manifest
+// says the program scales itself, per monitor.
+TEST(ReleaseFolder, TheEditorDeclaresItScalesItselfPerMonitor) {
+    const std::wstring editor = rt::ReleaseFolder() + L"\\phonebook.exe";
+    HMODULE module = ::LoadLibraryExW(editor.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST);
+    ASSERT_NE(found, nullptr) << "no manifest";
+    const char* text = static_cast<const char*>(::LockResource(::LoadResource(module, found)));
+    const std::string manifest(text, ::SizeofResource(module, found));
+    ::FreeLibrary(module);
+    EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+    EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos);  // before Windows 10 1607
+}
+
 TEST(ReleaseFolder, LanguageLibrariesHoldTheirTexts) {
     const std::wstring languages = rt::ReleaseFolder() + L"\\Corvane\\Language Data\\V5.0\\";
     cvn::ResourceLoader english;
