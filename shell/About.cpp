@@ -52,6 +52,15 @@ INT_PTR CAboutDlg::Run(HWND owner, bool rightToLeft) {
 }
 
 bool CAboutDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+    if (message == WM_DPICHANGED && objects_) {
+        // Another display: the picture drawn for it, and fonts made anew at
+        // its DPI when the lines next draw.
+        objects_->name.reset();
+        objects_->version.reset();
+        objects_->other.reset();
+        LoadBackground(HIWORD(wParam));
+        return false;  // the dialog manager moves and scales the controls
+    }
     if (message != WM_CTLCOLORSTATIC) return false;
     result = OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     return true;
@@ -59,17 +68,26 @@ bool CAboutDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& r
 
 INT_PTR CAboutDlg::OnInit() {
     objects_ = std::make_unique<GdiObjects>();
-    objects_->background.reset(dpi::LoadBitmapFor(app::Instance(), IDB_ABOUT, dpi::OfWindow(hwnd_)));
-    ::SendDlgItemMessageW(hwnd_, IDC_ABOUT_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
-                          reinterpret_cast<LPARAM>(objects_->background.get()));
+    LoadBackground(dpi::OfWindow(hwnd_));
     ::SetWindowTextW(hwnd_, app::Text(txt::AboutTitle).c_str());
     FitNameHeight();
-    const std::wstring version = app::Text(txt::VersionLabel) + L" " + kVersion;
+    // The version is Latin letters and digits: in a right-to-left box it is
+    // kept as one left-to-right run, or it breaks up around the label.
+    const bool mirrored = (::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    const std::wstring number = mirrored ? L"\u202A" + std::wstring(kVersion) + L"\u202C" : kVersion;
+    const std::wstring version = app::Text(txt::VersionLabel) + L" " + number;
     ::SetDlgItemTextW(hwnd_, IDC_ABOUT_VERSION, version.c_str());
     ::SetDlgItemTextW(hwnd_, IDC_ABOUT_COPYRIGHT,
                       cvn::FormatText(app::Text(txt::Copyright), {kFirstCopyrightYear}).c_str());
     ::SetDlgItemTextW(hwnd_, IDC_ABOUT_NOTICE, app::Text(txt::LegalNotice).c_str());
     return TRUE;
+}
+
+void CAboutDlg::LoadBackground(UINT dpi) {
+    cvn::UniqueBitmap picture(dpi::LoadBitmapFor(app::Instance(), IDB_ABOUT, dpi));
+    ::SendDlgItemMessageW(hwnd_, IDC_ABOUT_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
+                          reinterpret_cast<LPARAM>(picture.get()));
+    objects_->background = std::move(picture);  // the one shown before goes now
 }
 
 // The name takes the height it needs in its large font, growing or shrinking

@@ -31,6 +31,7 @@ protected:
 private:
     struct GdiObjects;  // the picture and the three fonts
 
+    void LoadBackground(UINT dpi);
     void FitNameHeight();
     INT_PTR OnCtlColorStatic(HDC dc, HWND control);
 
