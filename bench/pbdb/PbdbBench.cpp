@@ -43,6 +43,24 @@ uint64_t FileSize(const std::wstring& path) {
 }
 
 // Floor of reading: `count` reads of `bytes` each at the start of the file.
+// Opening a file, reading all of its bytes and closing it: what opening a
+// book cannot do without.
+double OpenReadClose(const std::wstring& path, size_t bytes, int count) {
+    std::vector<char> buffer(bytes);
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        const double start = Now();
+        HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+        DWORD got = 0;
+        ::ReadFile(h, buffer.data(), static_cast<DWORD>(bytes), &got, nullptr);
+        ::CloseHandle(h);
+        times.push_back(Now() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 double RawRead(const std::wstring& path, size_t bytes, int count) {
     HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                              nullptr);
@@ -183,7 +201,7 @@ int main() {
         int32_t result = -1;
         lib.wide.OpenPhonebook(&book.h, path.c_str(), 0, &result);
     });
-    Report("open (and close) the phonebook", open, "ms", RawRead(path, size, 21), "-");
+    Report("open (and close) the phonebook", open, "ms", OpenReadClose(path, size, 21), "10 x floor");
 
     pbdb::WideBook book;
     int32_t result = -1;
