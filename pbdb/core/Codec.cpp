@@ -42,12 +42,12 @@ public:
         pos_ += 2;
         return true;
     }
-    bool Text(int unitBytes, size_t limit, std::u16string* out) {
+    // Text number `slot` of `out`, after the ones before it.
+    bool Text(int unitBytes, size_t limit, RecordTexts* out, size_t slot) {
         uint8_t length = 0;
         if (!Byte(&length) || length > limit) return false;
         if (n_ - pos_ < static_cast<size_t>(length) * unitBytes) return false;
-        out->resize(length);
-        char16_t* units = out->data();
+        char16_t* units = out->Append(slot, length);
         const uint8_t* from = p_ + pos_;
         // Texts are short: a plain loop beats the block copy's start-up.
         if (unitBytes == 2) {
@@ -81,8 +81,9 @@ bool ReadOp(Reader& r, int unitBytes, int limit, Op* op) {
     if (type != Op::kPut) return false;
     op->type = Op::kPut;
     op->record.kind = kind;
+    op->record.texts.Clear();
     for (size_t i = 0; i < kTextCount; ++i) {
-        if (!r.Text(unitBytes, kTextLimits[i], &op->record.texts[i])) return false;
+        if (!r.Text(unitBytes, kTextLimits[i], &op->record.texts, i)) return false;
     }
     uint16_t count = 0;
     if (!r.Word(&count) || count > limit) return false;
@@ -98,7 +99,8 @@ void WriteOp(std::vector<uint8_t>& out, const Op& op, int unitBytes) {
     out.push_back(op.type == Op::kDelete ? 0 : op.record.kind);
     Put16(out, op.record.id);
     if (op.type == Op::kDelete) return;
-    for (const std::u16string& text : op.record.texts) {
+    for (size_t i = 0; i < kTextCount; ++i) {
+        const std::u16string_view text = op.record.texts[i];
         out.push_back(static_cast<uint8_t>(text.size()));
         for (char16_t unit : text) {
             if (unitBytes == 2) Put16(out, unit);

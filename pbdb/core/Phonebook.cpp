@@ -43,7 +43,7 @@ int32_t Phonebook::CheckRecord(const StoredRecord& record) const {
     if (record.kind != kEntry && record.kind != kGroup) return kInvalid;
     const char16_t maxUnit = IsUtf16(kind_) ? u'\xFFFF' : u'\xFF';
     for (size_t i = 0; i < kTextCount; ++i) {
-        const std::u16string& text = record.texts[i];
+        const std::u16string_view text = record.texts[i];
         if (text.size() > kTextLimits[i]) return kInvalid;
         for (char16_t unit : text) {
             if (unit == 0 || unit > maxUnit) return kInvalid;
@@ -126,11 +126,12 @@ int32_t Phonebook::Apply(Op&& op) {
     // Written over the stored record, whose strings and member list keep
     // their room: a log puts a group again for every member added.
     StoredRecord& stored = existing->second;
-    const bool sameKey = stored.texts[kName] == record.texts[kName] &&
-                         (stored.kind != kEntry || stored.texts[kFax] == record.texts[kFax]);
+    const RecordTexts& was = stored.texts;
+    const RecordTexts& now = record.texts;
+    const bool sameKey = was[kName] == now[kName] && (stored.kind != kEntry || was[kFax] == now[kFax]);
     if (!sameKey) IndexKey(stored, false);
     CountMembers(stored, -1);
-    for (size_t i = 0; i < kTextCount; ++i) stored.texts[i] = record.texts[i];
+    stored.texts = record.texts;  // keeps the stored string's room
     if (record.members.size() > stored.members.capacity())
         stored.members.reserve(std::max(record.members.size(), stored.members.capacity() * 2));
     stored.members.assign(record.members.begin(), record.members.end());

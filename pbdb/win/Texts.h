@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace pbdb {
 
@@ -22,17 +23,17 @@ std::u16string ReadUnits(const Char* text, size_t fieldUnits, size_t limit) {
 
 // Writes the text cut to the field, terminated, and the rest of the field zeroed.
 template <typename Char>
-void WriteUnits(const std::u16string& units, Char* field, size_t fieldUnits) {
+void WriteUnits(std::u16string_view units, Char* field, size_t fieldUnits) {
     if (!field || fieldUnits == 0) return;
     const size_t n = std::min(units.size(), fieldUnits - 1);
     for (size_t i = 0; i < n; ++i) field[i] = static_cast<Char>(units[i]);
     std::fill(field + n, field + fieldUnits, Char(0));
 }
 
-inline std::wstring WideFromUnits(const std::u16string& units) { return std::wstring(units.begin(), units.end()); }
+inline std::wstring WideFromUnits(std::u16string_view units) { return std::wstring(units.begin(), units.end()); }
 
 // 8-bit texts read in the ANSI code page of the process.
-inline std::wstring WideFromAnsiUnits(const std::u16string& units) {
+inline std::wstring WideFromAnsiUnits(std::u16string_view units) {
     std::string bytes(units.begin(), units.end());
     if (bytes.empty()) return {};
     std::wstring out(bytes.size(), L'\0');
