@@ -42,6 +42,25 @@ public:
         pos_ += 2;
         return true;
     }
+    bool Words(uint16_t* out, size_t count) {
+        if ((n_ - pos_) / 2 < count) return false;
+        for (size_t i = 0; i < count; ++i) out[i] = Get16(p_ + pos_ + 2 * i);
+        pos_ += 2 * count;
+        return true;
+    }
+    // The units of the next `count` texts together, read ahead without
+    // moving on; 0 when they run past the end (reading them then fails).
+    size_t UnitsAhead(int unitBytes, size_t count) const {
+        size_t at = pos_;
+        size_t units = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (at >= n_) return 0;
+            const size_t length = p_[at];
+            units += length;
+            at += 1 + length * unitBytes;
+        }
+        return units;
+    }
     // Text number `slot` of `out`, after the ones before it.
     bool Text(int unitBytes, size_t limit, RecordTexts* out, size_t slot) {
         uint8_t length = 0;
@@ -82,16 +101,15 @@ bool ReadOp(Reader& r, int unitBytes, int limit, Op* op) {
     op->type = Op::kPut;
     op->record.kind = kind;
     op->record.texts.Clear();
+    // One allocation for the record's texts, not one at each doubling.
+    op->record.texts.Reserve(r.UnitsAhead(unitBytes, kTextCount));
     for (size_t i = 0; i < kTextCount; ++i) {
         if (!r.Text(unitBytes, kTextLimits[i], &op->record.texts, i)) return false;
     }
     uint16_t count = 0;
     if (!r.Word(&count) || count > limit) return false;
     op->record.members.resize(count);
-    for (uint16_t& member : op->record.members) {
-        if (!r.Word(&member)) return false;
-    }
-    return true;
+    return r.Words(op->record.members.data(), count);
 }
 
 void WriteOp(std::vector<uint8_t>& out, const Op& op, int unitBytes) {

@@ -103,6 +103,28 @@ int32_t Phonebook::CheckPut(const StoredRecord& record, std::map<uint16_t, Store
     return same && same->id != record.id ? kDuplicate : kOk;
 }
 
+// A group put again with the members it had and more after them, as a log
+// writes every member added: only the new members need looking at. The
+// stored ones are entries (an entry that is a member cannot go) and listed
+// once. Anything else takes the full check.
+bool Phonebook::AppendsMembers(const StoredRecord& record, std::map<uint16_t, StoredRecord>::iterator existing) {
+    if (existing == records_.end() || record.kind != kGroup) return false;
+    StoredRecord& stored = existing->second;
+    const std::vector<uint16_t>& had = stored.members;
+    const std::vector<uint16_t>& now = record.members;
+    if (stored.kind != kGroup || now.size() <= had.size() || now.size() > static_cast<size_t>(limit()) ||
+        !(stored.texts == record.texts) || !std::equal(had.begin(), had.end(), now.begin()))
+        return false;
+    for (auto added = now.begin() + static_cast<ptrdiff_t>(had.size()); added != now.end(); ++added) {
+        if (KindOf(*added) != kEntry || std::find(now.begin(), added, *added) != added) return false;
+    }
+    if (groupsOfEntry_.empty()) groupsOfEntry_.resize(kMaxId + 1);
+    for (auto added = now.begin() + static_cast<ptrdiff_t>(had.size()); added != now.end(); ++added)
+        ++groupsOfEntry_[*added];
+    stored.members.insert(stored.members.end(), now.begin() + static_cast<ptrdiff_t>(had.size()), now.end());
+    return true;
+}
+
 int32_t Phonebook::Apply(Op&& op) {
     StoredRecord& record = op.record;
     auto existing = records_.find(record.id);
@@ -115,6 +137,7 @@ int32_t Phonebook::Apply(Op&& op) {
         return kOk;
     }
     if (op.type != Op::kPut) return kInvalid;
+    if (AppendsMembers(record, existing)) return kOk;
     if (int32_t check = CheckPut(record, existing); check != kOk) return check;
     if (existing == records_.end()) {
         const uint16_t id = record.id;

@@ -54,6 +54,9 @@ private:
     void IndexKey(const StoredRecord& record, bool add);
     void CountMembers(const StoredRecord& record, int delta);
     int32_t CheckPut(const StoredRecord& record, std::map<uint16_t, StoredRecord>::iterator existing) const;
+    // Applies a put that only adds members to a stored group; false (and
+    // nothing changed) for any other put.
+    bool AppendsMembers(const StoredRecord& record, std::map<uint16_t, StoredRecord>::iterator existing);
     bool IsMember(uint16_t entryId) const { return entryId < groupsOfEntry_.size() && groupsOfEntry_[entryId] != 0; }
     uint8_t KindOf(uint16_t id) const { return id < kinds_.size() ? kinds_[id] : 0; }
     bool HasDuplicateMember(const std::vector<uint16_t>& members) const;

@@ -60,6 +60,7 @@ public:
         all_.clear();
         ends_.fill(0);
     }
+    void Reserve(size_t units) { all_.reserve(units); }
     // The next text after the last one set by Clear and Append, at its end;
     // the caller sees that `units` units are written through the pointer.
     char16_t* Append(size_t slot, size_t units) {
