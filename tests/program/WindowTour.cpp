@@ -77,6 +77,7 @@ const std::vector<WindowTour::Stop>& WindowTour::Stops() {
     static const std::vector<Stop> stops = {
         {"main-window", &WindowTour::MainWindow, true},
         {"entry-dialog", &WindowTour::EntryDialog, true},
+        {"entry-dialog-shared-book", &WindowTour::SharedEntryDialog, true},
         {"entry-message", &WindowTour::EntryMessage, true},
         {"group-dialog", &WindowTour::GroupDialog, true},
         {"add-group-member-dialog", &WindowTour::AddMemberDialog, true},
@@ -162,6 +163,25 @@ void WindowTour::EntryDialog(const Look& look) {
         ts::PressButton(d, IDCANCEL);
     });
     Command(IDM_PROPERTIES);
+}
+
+void WindowTour::SharedEntryDialog(const Look& look) {
+    // A book on a mapped network drive: the entry is shown, not changed, and
+    // the dialog offers to copy it into the user's own phonebook.
+    wchar_t drive[8] = {};
+    if (!::GetEnvironmentVariableW(L"PB_FAR_DRIVE", drive, 8)) return;
+    const std::wstring shared = std::wstring(drive) + L"\\Office-" + std::to_wstring(::GetCurrentProcessId()) + L".cpb2";
+    MakeBookAt(shared, L"cpb2", ::Book());
+    if (Start(ProgramFixture::Book(shared)) != nullptr) {
+        Select(FirstEntry());
+        driver.Then([&](HWND d) {
+            LookAt(d, look);
+            ts::PressButton(d, IDCANCEL);
+        });
+        Command(IDM_PROPERTIES);
+        Close();
+    }
+    ::DeleteFileW(shared.c_str());
 }
 
 void WindowTour::EntryMessage(const Look& look) {

@@ -28,6 +28,7 @@ public:
 protected:
     void MainWindow(const Look& look);
     void EntryDialog(const Look& look);
+    void SharedEntryDialog(const Look& look);
     void EntryMessage(const Look& look);
     void GroupDialog(const Look& look);
     void AddMemberDialog(const Look& look);
