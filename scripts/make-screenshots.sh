@@ -42,7 +42,8 @@ pb_screenshots_take() {
     for locale in en_US he_IL; do
         language="${locale/_/-}"
         folder="$out/$language$suffix"
-        rm -rf "$work" && mkdir -p "$work" "$folder"
+        # The folder holds exactly what this run makes.
+        rm -rf "$work" "$folder" && mkdir -p "$work" "$folder"
         pb_log "screenshots: $language at $dpi dpi"
         if ! env LANG="$locale.UTF-8" LC_ALL="$locale.UTF-8" PB_EXPECT_LANGUAGE="$language" \
             PB_SHOT_FOLDER="$(pb_winpath "$work")" \

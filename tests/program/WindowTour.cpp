@@ -100,6 +100,22 @@ const WindowTour::Stop* WindowTour::Find(const std::string& name) {
     return nullptr;
 }
 
+WindowTour::~WindowTour() {
+    // Each stop's dialogs have closed them by now.
+    for (const auto& file : shown_) ::DeleteFileW(file.c_str());
+    if (!shown_.empty()) ::RemoveDirectoryW(ShownFile(L"").c_str());
+}
+
+std::wstring WindowTour::ShownFile(const std::wstring& name) {
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring shown = std::wstring(temp) + L"Office";
+    ::CreateDirectoryW(shown.c_str(), nullptr);
+    if (name.empty()) return shown;
+    shown_.push_back(shown + L"\\" + name);
+    return shown_.back();
+}
+
 bool WindowTour::Visit(const Stop& stop, const Look& look) {
     looked_ = false;
     (this->*stop.show)(look);
@@ -133,7 +149,7 @@ void WindowTour::LookAt(HWND window, const Look& look) {
 }
 
 std::wstring WindowTour::ImportFile() {
-    const std::wstring path = folder.File(L"recipients.csv");
+    const std::wstring path = ShownFile(L"recipients.csv");
     // Two new recipients, one already in the book and one without a fax number.
     const std::string english =
         "Helen Novak,+1 415 555 0133,Bay Area Imaging,,helen@bayimaging.example,\r\n"
@@ -245,7 +261,7 @@ void WindowTour::ImportDialog(const Look& look) {
 
 void WindowTour::ExportDialog(const Look& look) {
     if (!StartOnBook()) return;
-    const std::wstring file = folder.File(L"Office.csv");
+    const std::wstring file = ShownFile(L"Office.csv");
     driver.Then([&](HWND d) {
         ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
         LookAt(d, look);
@@ -284,7 +300,7 @@ void WindowTour::ExportWithoutFile(const Look& look) {
 
 void WindowTour::ReplaceQuestion(const Look& look) {
     if (!StartOnBook()) return;
-    const std::wstring file = folder.File(L"Office.csv");
+    const std::wstring file = ShownFile(L"Office.csv");
     std::ofstream(ts::Narrow(file), std::ios::binary) << "an earlier export\r\n";
     seams.UseRealDialogs(true);
     driver.Then([&](HWND d) {
@@ -324,7 +340,7 @@ void WindowTour::BusyWithMessage(const Look& look) {
     BusyIndicator indicator(Main());
     // The program shows the bar alone; the template with a message line is
     // shown here with the book being converted.
-    indicator.Start(app::Text(txt::ConvertingTitle), folder.File(L"Office.pb"));
+    indicator.Start(app::Text(txt::ConvertingTitle), ShownFile(L"Office.pb"));
     if (!ts::PumpUntil([&] { return indicator.window() != nullptr; }, 5000)) return;
     Pump(300);
     LookAt(indicator.window(), look);

@@ -21,6 +21,9 @@ public:
     static const std::vector<Stop>& Stops();
     static const Stop* Find(const std::string& name);
 
+    WindowTour() = default;
+    ~WindowTour() override;
+
     // Brings the stop's window up and calls `look` once with it; false when
     // the window never came.
     bool Visit(const Stop& stop, const Look& look);
@@ -52,6 +55,10 @@ private:
     void LookAt(HWND window, const Look& look);
     // A delimited file to import: names, fax numbers and organisations.
     std::wstring ImportFile();
+    // A file the windows show by its path: in a folder of the same name on
+    // every run, so that the pictures stay the same; removed with the tour.
+    std::wstring ShownFile(const std::wstring& name);
 
     bool looked_ = false;
+    std::vector<std::wstring> shown_;
 };
