@@ -82,6 +82,7 @@ const std::vector<WindowTour::Stop>& WindowTour::Stops() {
         {"group-dialog", &WindowTour::GroupDialog, true},
         {"add-group-member-dialog", &WindowTour::AddMemberDialog, true},
         {"import-dialog", &WindowTour::ImportDialog, true},
+        {"import-dialog-file-names-columns", &WindowTour::ImportWithHeading, true},
         {"export-dialog", &WindowTour::ExportDialog, true},
         {"import-summary", &WindowTour::ImportSummary, true},
         {"export-without-file-name", &WindowTour::ExportWithoutFile, true},
@@ -148,8 +149,16 @@ void WindowTour::LookAt(HWND window, const Look& look) {
     looked_ = true;
 }
 
-std::wstring WindowTour::ImportFile() {
+std::wstring WindowTour::ImportFile(bool heading) {
     const std::wstring path = ShownFile(L"recipients.csv");
+    std::string first;
+    if (heading) {
+        for (UINT id : {txt::FieldName, txt::FieldFax, txt::FieldOrganization, txt::FieldPhone, txt::FieldEmail}) {
+            if (!first.empty()) first += ',';
+            first += ts::Narrow(app::Text(id));
+        }
+        first += ",\r\n";
+    }
     // Two new recipients, one already in the book and one without a fax number.
     const std::string english =
         "Helen Novak,+1 415 555 0133,Bay Area Imaging,,helen@bayimaging.example,\r\n"
@@ -161,7 +170,7 @@ std::wstring WindowTour::ImportFile() {
         "משה ברק,02-555-0107,ברק אדריכלים,02-555-0100,,\r\n"
         "מרים כהן,03-555-0142,כהן ושות' עורכי דין,03-555-0140,miriam@cohen-law.example,12\r\n"
         "טל רוזן,,רוזן ייעוץ,03-555-0112,tal@rozen.example,\r\n";
-    std::ofstream(ts::Narrow(path), std::ios::binary) << (Hebrew() ? hebrew : english);
+    std::ofstream(ts::Narrow(path), std::ios::binary) << first << (Hebrew() ? hebrew : english);
     return path;
 }
 
@@ -251,6 +260,17 @@ void WindowTour::AddMemberDialog(const Look& look) {
 void WindowTour::ImportDialog(const Look& look) {
     if (!StartOnBook()) return;
     const std::wstring file = ImportFile();
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        LookAt(d, look);
+        ts::PressButton(d, IDCANCEL);
+    });
+    Command(IDM_IMPORT);
+}
+
+void WindowTour::ImportWithHeading(const Look& look) {
+    if (!StartOnBook()) return;
+    const std::wstring file = ImportFile(true);
     driver.Then([&](HWND d) {
         ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
         LookAt(d, look);

@@ -36,6 +36,7 @@ protected:
     void GroupDialog(const Look& look);
     void AddMemberDialog(const Look& look);
     void ImportDialog(const Look& look);
+    void ImportWithHeading(const Look& look);
     void ExportDialog(const Look& look);
     void ImportSummary(const Look& look);
     void ExportWithoutFile(const Look& look);
@@ -54,7 +55,9 @@ private:
     // Paints the window and what it holds, then looks.
     void LookAt(HWND window, const Look& look);
     // A delimited file to import: names, fax numbers and organisations.
-    std::wstring ImportFile();
+    // With `heading`, its first line names the columns in the texts of the
+    // dialog's field list.
+    std::wstring ImportFile(bool heading = false);
     // A file the windows show by its path: in a folder of the same name on
     // every run, so that the pictures stay the same; removed with the tour.
     std::wstring ShownFile(const std::wstring& name);
