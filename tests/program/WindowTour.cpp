@@ -44,7 +44,7 @@ const std::vector<std::string> kEnglishBook = {
 };
 
 const std::vector<std::string> kHebrewBook = {
-    "entry;מרים כהן;03-555-0142;כהן ושות' עורכי דין;03-555-0140;miriam@cohen-law.example;12",
+    "entry;מרים כהן;035550142;כהן ושות' עורכי דין;03-555-0140;miriam@cohen-law.example;12",
     "entry;יוסי לוי;02-555-0198;מרפאת שיניים הכרמל;02-555-0190;;",
     "entry;נועה אברהם;04-555-0111;אברהם הנדסה;;noa@abraham-eng.example;3",
     "entry;דוד מזרחי;08-555-0177;מזרחי לוגיסטיקה;08-555-0170;;",
@@ -57,7 +57,7 @@ const std::vector<std::string> kHebrewBook = {
     "entry;עמית גולן;02-555-0175;גולן שמאות;02-555-0170;amit@golan.example;21",
     "entry;מחלקת תביעות;1-800-555-199;ביטוח הדר;;claims@hadar.example;",
     "group;לקוחות",
-    "member;לקוחות;מרים כהן;03-555-0142",
+    "member;לקוחות;מרים כהן;035550142",
     "member;לקוחות;נועה אברהם;04-555-0111",
     "member;לקוחות;עמית גולן;02-555-0175",
     "member;לקוחות;אבי שפירא;077-555-0958",
@@ -160,6 +160,8 @@ std::wstring WindowTour::ImportFile(bool heading) {
         first += ",\r\n";
     }
     // Two new recipients, one already in the book and one without a fax number.
+    // The import takes the hyphens out of fax numbers, so the one already in
+    // the book has none.
     const std::string english =
         "Helen Novak,+1 415 555 0133,Bay Area Imaging,,helen@bayimaging.example,\r\n"
         "Marcus Reed,+1 512 555 0107,Reed Architecture,+1 512 555 0100,,\r\n"
@@ -168,7 +170,7 @@ std::wstring WindowTour::ImportFile(bool heading) {
     const std::string hebrew =
         "אורית נחום,03-555-0133,נחום הדמיה,,orit@nahum.example,\r\n"
         "משה ברק,02-555-0107,ברק אדריכלים,02-555-0100,,\r\n"
-        "מרים כהן,03-555-0142,כהן ושות' עורכי דין,03-555-0140,miriam@cohen-law.example,12\r\n"
+        "מרים כהן,035550142,כהן ושות' עורכי דין,03-555-0140,miriam@cohen-law.example,12\r\n"
         "טל רוזן,,רוזן ייעוץ,03-555-0112,tal@rozen.example,\r\n";
     std::ofstream(ts::Narrow(path), std::ios::binary) << first << (Hebrew() ? hebrew : english);
     return path;
