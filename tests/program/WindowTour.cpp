@@ -85,6 +85,7 @@ const std::vector<WindowTour::Stop>& WindowTour::Stops() {
         {"import-dialog-file-names-columns", &WindowTour::ImportWithHeading, true},
         {"export-dialog", &WindowTour::ExportDialog, true},
         {"import-summary", &WindowTour::ImportSummary, true},
+        {"import-summary-long", &WindowTour::LongImportSummary, true},
         {"export-without-file-name", &WindowTour::ExportWithoutFile, true},
         {"export-replace-question", &WindowTour::ReplaceQuestion, false},
         {"conversion-prompt", &WindowTour::ConversionPrompt, true},
@@ -173,6 +174,32 @@ std::wstring WindowTour::ImportFile(bool heading) {
         "מרים כהן,035550142,כהן ושות' עורכי דין,03-555-0140,miriam@cohen-law.example,12\r\n"
         "טל רוזן,,רוזן ייעוץ,03-555-0112,tal@rozen.example,\r\n";
     std::ofstream(ts::Narrow(path), std::ios::binary) << first << (Hebrew() ? hebrew : english);
+    return path;
+}
+
+std::wstring WindowTour::MessyImportFile() {
+    const std::wstring path = ShownFile(L"old-export.csv");
+    // A new recipient; a name longer than its field; a name with a character
+    // an entry cannot hold; one already in the book; a fax number in words.
+    const std::wstring english =
+        L"Helen Novak,+1 415 555 0133,Bay Area Imaging,,helen@bayimaging.example,\r\n"
+        L"Cl\u00EDnica San Rafael - Administraci\u00F3n y Facturaci\u00F3n,+34 91 555 0188,,,,\r\n"
+        L"Reed | Partners,+1 512 555 0107,Reed Architecture,,,\r\n"
+        L"Margaret Chen,+1 212 555 0142,Hudson & Vale Law Offices,+1 212 555 0140,m.chen@hudsonvale.example,12\r\n"
+        L"Olivia Grant,call first,Grant Consulting,,,\r\n";
+    const std::wstring hebrew =
+        L"אורית נחום,03 555 0133,נחום הדמיה,,orit@nahum.example,\r\n"
+        L"מרכז רפואי השרון - הנהלת חשבונות ורכש ציוד,09 555 0188,,,,\r\n"
+        L"ברק | שותפים,02 555 0107,ברק אדריכלים,,,\r\n"
+        L"מרים כהן,035550142,כהן ושות' עורכי דין,03-555-0140,miriam@cohen-law.example,12\r\n"
+        L"טל רוזן,להתקשר קודם,רוזן ייעוץ,,,\r\n";
+    const std::wstring& text = Hebrew() ? hebrew : english;
+    std::string bytes(static_cast<size_t>(::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                                                nullptr, 0, nullptr, nullptr)),
+                      '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                          static_cast<int>(bytes.size()), nullptr, nullptr);
+    std::ofstream(ts::Narrow(path), std::ios::binary) << bytes;
     return path;
 }
 
@@ -295,6 +322,20 @@ void WindowTour::ExportDialog(const Look& look) {
 void WindowTour::ImportSummary(const Look& look) {
     if (!StartOnBook()) return;
     const std::wstring file = ImportFile();
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        ts::ClickNow(d, IDOK);
+    });
+    driver.Then([&](HWND result) {
+        LookAt(result, look);
+        ts::PressButton(result, IDC_RESULT_BUTTON);
+    });
+    Command(IDM_IMPORT);
+}
+
+void WindowTour::LongImportSummary(const Look& look) {
+    if (!StartOnBook()) return;
+    const std::wstring file = MessyImportFile();
     driver.Then([&](HWND d) {
         ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
         ts::ClickNow(d, IDOK);

@@ -39,6 +39,7 @@ protected:
     void ImportWithHeading(const Look& look);
     void ExportDialog(const Look& look);
     void ImportSummary(const Look& look);
+    void LongImportSummary(const Look& look);
     void ExportWithoutFile(const Look& look);
     void ReplaceQuestion(const Look& look);
     void ConversionPrompt(const Look& look);
@@ -58,6 +59,9 @@ private:
     // With `heading`, its first line names the columns in the texts of the
     // dialog's field list.
     std::wstring ImportFile(bool heading = false);
+    // An old program's export in this computer's code page, with every kind
+    // of record an import reports on.
+    std::wstring MessyImportFile();
     // A file the windows show by its path: in a folder of the same name on
     // every run, so that the pictures stay the same; removed with the tour.
     std::wstring ShownFile(const std::wstring& name);
