@@ -17,7 +17,9 @@ out="$PB_ROOT/docs/screenshots"
 work="$PB_BUILD/screenshots/tour"
 dpi_key='HKCU\Control Panel\Desktop'
 
+dpi_set=""
 pb_screenshots_dpi() {
+    dpi_set="$1"
     if [ "$1" = 96 ]; then
         "$PB_WINE" reg delete "$dpi_key" /v LogPixels /f >/dev/null 2>&1 || true
     else
@@ -26,7 +28,8 @@ pb_screenshots_dpi() {
 }
 
 pb_screenshots_end() {
-    pb_screenshots_dpi 96  # the prefix is the tests' too: back to Windows' default
+    # The prefix is the tests' too: back to Windows' default.
+    [ -z "$dpi_set" ] || [ "$dpi_set" = 96 ] || pb_screenshots_dpi 96
     pb_wine_stop
 }
 trap pb_screenshots_end EXIT
