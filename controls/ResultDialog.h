@@ -25,6 +25,10 @@ protected:
     void OnCancel() override;
 
 private:
+    // A message longer than the template's text box (a long import summary,
+    // a failure naming a long path) makes the box and the window taller.
+    void GrowToMessage();
+
     std::wstring title_;
     std::wstring text_;
     std::wstring button_;

@@ -1,0 +1,347 @@
+#include "tests/program/WindowTour.h"
+
+#include <fstream>
+
+#include "controls/BusyIndicator.h"
+#include "resources/EntryDialogRes.h"
+#include "resources/GroupDialogRes.h"
+#include "resources/ImportExportRes.h"
+#include "resources/MainDialogRes.h"
+#include "resources/ResultDialogRes.h"
+#include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
+#include "tests/harness/Language.h"
+#include "tests/harness/Windows.h"
+#include "tests/program/TourSamples.h"
+
+namespace ts = testing_support;
+
+namespace {
+
+bool Hebrew() { return ts::ExpectRightToLeft(); }
+const std::vector<std::string>& Book() { return OfficeBook(Hebrew()); }
+std::wstring FirstEntry() { return OfficeFirstEntry(Hebrew()); }
+std::wstring FirstGroup() { return OfficeFirstGroup(Hebrew()); }
+
+}  // namespace
+
+const std::vector<WindowTour::Stop>& WindowTour::Stops() {
+    static const std::vector<Stop> stops = {
+        {"main-window", &WindowTour::MainWindow, true},
+        {"entry-dialog", &WindowTour::EntryDialog, true},
+        {"entry-dialog-shared-book", &WindowTour::SharedEntryDialog, true},
+        {"entry-message", &WindowTour::EntryMessage, true},
+        {"group-dialog", &WindowTour::GroupDialog, true},
+        {"add-group-member-dialog", &WindowTour::AddMemberDialog, true},
+        {"import-dialog", &WindowTour::ImportDialog, true},
+        {"import-dialog-file-names-columns", &WindowTour::ImportWithHeading, true},
+        {"export-dialog", &WindowTour::ExportDialog, true},
+        {"import-summary", &WindowTour::ImportSummary, true},
+        {"import-summary-long", &WindowTour::LongImportSummary, true},
+        {"export-without-file-name", &WindowTour::ExportWithoutFile, true},
+        {"export-replace-question", &WindowTour::ReplaceQuestion, false},
+        {"conversion-prompt", &WindowTour::ConversionPrompt, true},
+        {"busy-indicator", &WindowTour::BusyBar, true},
+        {"busy-indicator-with-message", &WindowTour::BusyWithMessage, true},
+        {"about-box", &WindowTour::AboutBox, true},
+    };
+    return stops;
+}
+
+const WindowTour::Stop* WindowTour::Find(const std::string& name) {
+    for (const Stop& stop : Stops())
+        if (name == stop.name) return &stop;
+    return nullptr;
+}
+
+WindowTour::~WindowTour() {
+    // Each stop's dialogs have closed them by now.
+    for (const auto& file : shown_) ::DeleteFileW(file.c_str());
+    if (!shown_.empty()) ::RemoveDirectoryW(ShownFile(L"").c_str());
+}
+
+std::wstring WindowTour::ShownFile(const std::wstring& name) {
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring shown = std::wstring(temp) + L"Office";
+    ::CreateDirectoryW(shown.c_str(), nullptr);
+    if (name.empty()) return shown;
+    shown_.push_back(shown + L"\\" + name);
+    return shown_.back();
+}
+
+bool WindowTour::Visit(const Stop& stop, const Look& look) {
+    looked_ = false;
+    (this->*stop.show)(look);
+    return looked_;
+}
+
+bool WindowTour::StartOnBook() {
+    return Start(ProgramFixture::Book(MakeBook(L"Office.cpb2", L"cpb2", ::Book()))) != nullptr;
+}
+
+void WindowTour::Select(const std::wstring& row) {
+    HWND list = ListWindow();
+    ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    const int index = RowOf(row);
+    ListView_SetItemState(list, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_EnsureVisible(list, index, FALSE);
+    Pump();
+}
+
+void WindowTour::Command(UINT id) {
+    ::PostMessageW(Main(), WM_COMMAND, id, 0);
+    PumpUntil([&] { return driver.pending() == 0; });
+    Pump(100);
+}
+
+void WindowTour::LookAt(HWND window, const Look& look) {
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ts::PumpMessages(250);
+    look(window);
+    looked_ = true;
+}
+
+std::wstring WindowTour::ImportFile(bool heading) {
+    const std::wstring path = ShownFile(L"recipients.csv");
+    std::string first;
+    if (heading) {
+        for (UINT id : {txt::FieldName, txt::FieldFax, txt::FieldOrganization, txt::FieldPhone, txt::FieldEmail}) {
+            if (!first.empty()) first += ',';
+            first += ts::Narrow(app::Text(id));
+        }
+        first += ",\r\n";
+    }
+    std::ofstream(ts::Narrow(path), std::ios::binary) << first << ImportLines(Hebrew());
+    return path;
+}
+
+std::wstring WindowTour::MessyImportFile() {
+    const std::wstring path = ShownFile(L"old-export.csv");
+    const std::wstring text = MessyImportLines(Hebrew());
+    std::string bytes(static_cast<size_t>(::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                                                nullptr, 0, nullptr, nullptr)),
+                      '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                          static_cast<int>(bytes.size()), nullptr, nullptr);
+    std::ofstream(ts::Narrow(path), std::ios::binary) << bytes;
+    return path;
+}
+
+void WindowTour::MainWindow(const Look& look) {
+    if (!StartOnBook()) return;
+    Select(FirstEntry());
+    LookAt(Main(), look);
+}
+
+void WindowTour::EntryDialog(const Look& look) {
+    if (!StartOnBook()) return;
+    Select(FirstEntry());
+    driver.Then([&](HWND d) {
+        LookAt(d, look);
+        ts::PressButton(d, IDCANCEL);
+    });
+    Command(IDM_PROPERTIES);
+}
+
+void WindowTour::SharedEntryDialog(const Look& look) {
+    // A book on a mapped network drive: the dialog offers to add the entry to
+    // the user's own phonebook as well.
+    wchar_t drive[8] = {};
+    if (!::GetEnvironmentVariableW(L"PB_FAR_DRIVE", drive, 8)) return;
+    const std::wstring shared = std::wstring(drive) + L"\\Office-" + std::to_wstring(::GetCurrentProcessId()) + L".cpb2";
+    MakeBookAt(shared, L"cpb2", ::Book());
+    if (Start(ProgramFixture::Book(shared)) != nullptr) {
+        Select(FirstEntry());
+        driver.Then([&](HWND d) {
+            LookAt(d, look);
+            ts::PressButton(d, IDCANCEL);
+        });
+        Command(IDM_PROPERTIES);
+        Close();
+    }
+    ::DeleteFileW(shared.c_str());
+}
+
+void WindowTour::EntryMessage(const Look& look) {
+    if (!StartOnBook()) return;
+    Select(FirstEntry());
+    // Stepping on from an entry whose fax number was emptied: the entry
+    // dialog says what is missing in its own message window.
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_ENTRY_FAX, L"");
+        ::SetFocus(::GetDlgItem(d, IDC_ENTRY_NAME));
+        ts::ClickNow(d, IDC_ENTRY_NEXT);
+        ts::PressButton(d, IDCANCEL);
+    });
+    driver.Then([&](HWND box) {
+        LookAt(box, look);
+        ts::PressButton(box, IDCANCEL);
+    });
+    Command(IDM_PROPERTIES);
+}
+
+void WindowTour::GroupDialog(const Look& look) {
+    if (!StartOnBook()) return;
+    Select(FirstGroup());
+    driver.Then([&](HWND d) {
+        LookAt(d, look);
+        ts::PressButton(d, IDCANCEL);
+    });
+    Command(IDM_PROPERTIES);
+}
+
+void WindowTour::AddMemberDialog(const Look& look) {
+    if (!StartOnBook()) return;
+    Select(FirstGroup());
+    driver.Then([&](HWND group) {
+        ts::ClickNow(group, IDC_GROUP_ADD);
+        ts::PressButton(group, IDCANCEL);
+    });
+    driver.Then([&](HWND d) {
+        // Two recipients picked already, so both lists show rows.
+        HWND entries = ::GetDlgItem(d, IDC_ADD_ENTRIES);
+        for (int row : {1, 3}) ListView_SetItemState(entries, row, LVIS_SELECTED, LVIS_SELECTED);
+        ts::PumpMessages(50);
+        ts::ClickNow(d, IDC_ADD_ADD);
+        ListView_SetItemState(entries, 5, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        LookAt(d, look);
+        ts::PressButton(d, IDCANCEL);
+    });
+    Command(IDM_PROPERTIES);
+}
+
+void WindowTour::ImportDialog(const Look& look) {
+    if (!StartOnBook()) return;
+    const std::wstring file = ImportFile();
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        LookAt(d, look);
+        ts::PressButton(d, IDCANCEL);
+    });
+    Command(IDM_IMPORT);
+}
+
+void WindowTour::ImportWithHeading(const Look& look) {
+    if (!StartOnBook()) return;
+    const std::wstring file = ImportFile(true);
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        LookAt(d, look);
+        ts::PressButton(d, IDCANCEL);
+    });
+    Command(IDM_IMPORT);
+}
+
+void WindowTour::ExportDialog(const Look& look) {
+    if (!StartOnBook()) return;
+    const std::wstring file = ShownFile(L"Office.csv");
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        LookAt(d, look);
+        ts::PressButton(d, IDCANCEL);
+    });
+    Command(IDM_EXPORT);
+}
+
+void WindowTour::ImportSummary(const Look& look) {
+    if (!StartOnBook()) return;
+    const std::wstring file = ImportFile();
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        ts::ClickNow(d, IDOK);
+    });
+    driver.Then([&](HWND result) {
+        LookAt(result, look);
+        ts::PressButton(result, IDC_RESULT_BUTTON);
+    });
+    Command(IDM_IMPORT);
+}
+
+void WindowTour::LongImportSummary(const Look& look) {
+    if (!StartOnBook()) return;
+    const std::wstring file = MessyImportFile();
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        ts::ClickNow(d, IDOK);
+    });
+    driver.Then([&](HWND result) {
+        LookAt(result, look);
+        ts::PressButton(result, IDC_RESULT_BUTTON);
+    });
+    Command(IDM_IMPORT);
+}
+
+void WindowTour::ExportWithoutFile(const Look& look) {
+    if (!StartOnBook()) return;
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, L"");
+        ts::ClickNow(d, IDOK);
+        ts::PressButton(d, IDCANCEL);
+    });
+    driver.Then([&](HWND result) {
+        LookAt(result, look);
+        ts::PressButton(result, IDC_RESULT_BUTTON);
+    });
+    Command(IDM_EXPORT);
+}
+
+void WindowTour::ReplaceQuestion(const Look& look) {
+    if (!StartOnBook()) return;
+    const std::wstring file = ShownFile(L"Office.csv");
+    std::ofstream(ts::Narrow(file), std::ios::binary) << "an earlier export\r\n";
+    seams.UseRealDialogs(true);
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        ts::ClickNow(d, IDOK);
+        ts::PressButton(d, IDCANCEL);
+    });
+    driver.Then([&](HWND box) {
+        LookAt(box, look);
+        ts::PressButton(box, IDNO);
+    });
+    Command(IDM_EXPORT);
+}
+
+void WindowTour::ConversionPrompt(const Look& look) {
+    const std::wstring old = MakeBook(L"Office.pb", L"pb", ::Book());
+    driver.Then([&](HWND prompt) {
+        LookAt(prompt, look);
+        ts::PressButton(prompt, IDNO);
+    });
+    Start(ProgramFixture::Book(old));
+    Pump(100);
+}
+
+void WindowTour::BusyBar(const Look& look) {
+    if (!StartOnBook()) return;
+    BusyIndicator indicator(Main());
+    indicator.Start(app::Text(txt::ConvertingTitle), L"");
+    if (!ts::PumpUntil([&] { return indicator.window() != nullptr; }, 5000)) return;
+    Pump(300);
+    LookAt(indicator.window(), look);
+    indicator.Stop();
+}
+
+void WindowTour::BusyWithMessage(const Look& look) {
+    if (!StartOnBook()) return;
+    BusyIndicator indicator(Main());
+    // The program shows the bar alone; the template with a message line is
+    // shown here with the book being converted.
+    indicator.Start(app::Text(txt::ConvertingTitle), ShownFile(L"Office.pb"));
+    if (!ts::PumpUntil([&] { return indicator.window() != nullptr; }, 5000)) return;
+    Pump(300);
+    LookAt(indicator.window(), look);
+    indicator.Stop();
+}
+
+void WindowTour::AboutBox(const Look& look) {
+    if (!StartOnBook()) return;
+    driver.Then([&](HWND d) {
+        LookAt(d, look);
+        ts::CloseWithCaption(d);
+    });
+    ::PostMessageW(Main(), WM_SYSCOMMAND, IDM_ABOUT, 0);
+    PumpUntil([&] { return driver.pending() == 0; });
+    Pump(100);
+}
