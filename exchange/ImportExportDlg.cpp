@@ -214,8 +214,8 @@ void CImportExportDlg::ShowFileColumns() {
     for (const std::wstring& column : columns) names += (names.empty() ? L"" : L", ") + column;
     ::SetDlgItemTextW(hwnd_, IDC_IE_COLUMNS,
                       headingShown_ ? cvn::FormatText(app::Text(txt::ImportColumnsRead), {names}).c_str() : L"");
-    // The columns are read by their names: the field list's order does not apply.
-    for (int id : {IDC_IE_FIELDS, IDC_IE_UP, IDC_IE_DOWN}) {
+    // The columns are read by their names: the field list and its order do not apply.
+    for (int id : {IDC_IE_FIELDS_LABEL, IDC_IE_FIELDS, IDC_IE_UP, IDC_IE_DOWN}) {
         ::ShowWindow(::GetDlgItem(hwnd_, id), headingShown_ ? SW_HIDE : SW_SHOW);
     }
     ::ShowWindow(::GetDlgItem(hwnd_, IDC_IE_COLUMNS), headingShown_ ? SW_SHOW : SW_HIDE);

@@ -677,12 +677,14 @@ TEST_F(DelimitedText, TheDialogShowsTheColumnsAFileNamesBeforeOk) {
         ::SetDlgItemTextW(d, IDC_IE_FILE, (ts::BinFolder() + L"fixtures\\exchange\\outlook.csv").c_str());
         ts::PumpMessages(20);
         listHidden = ::IsWindowVisible(::GetDlgItem(d, IDC_IE_COLUMNS)) &&
-                     !::IsWindowVisible(::GetDlgItem(d, IDC_IE_FIELDS));
+                     !::IsWindowVisible(::GetDlgItem(d, IDC_IE_FIELDS)) &&
+                     !::IsWindowVisible(::GetDlgItem(d, IDC_IE_FIELDS_LABEL));
         shown = ts::ItemText(d, IDC_IE_COLUMNS);
         ::SetDlgItemTextW(d, IDC_IE_FILE, plain.c_str());
         ts::PumpMessages(20);
         listBack = !::IsWindowVisible(::GetDlgItem(d, IDC_IE_COLUMNS)) &&
-                   ::IsWindowVisible(::GetDlgItem(d, IDC_IE_FIELDS));
+                   ::IsWindowVisible(::GetDlgItem(d, IDC_IE_FIELDS)) &&
+                   ::IsWindowVisible(::GetDlgItem(d, IDC_IE_FIELDS_LABEL));
         ts::PressButton(d, IDCANCEL);
     });
     ::PostMessageW(Main(), WM_COMMAND, IDM_IMPORT, 0);
