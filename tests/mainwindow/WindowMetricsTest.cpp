@@ -5,6 +5,7 @@
 
 #include "resources/MainDialogRes.h"
 #include "shell/services/AppState.h"
+#include "shell/services/TextIds.h"
 #include "tests/harness/Language.h"
 #include "tests/harness/Windows.h"
 #include "tests/program/ProgramFixture.h"
@@ -47,6 +48,23 @@ TEST_F(WindowMetrics, DialogUnitsAreThoseOfWindows) {
 TEST_F(WindowMetrics, EveryControlLiesInsideTheMainWindow) {
     ASSERT_NE(Start(L""), nullptr);
     EXPECT_EQ(testing_support::ControlsOutsideClientArea(Main()), std::vector<int>{});
+}
+
+// The hint in the empty search box is read whole, in either language.
+TEST_F(WindowMetrics, TheSearchHintFitsTheSearchBox) {
+    ASSERT_NE(Start(L""), nullptr);
+    HWND search = Item(IDC_MAIN_SEARCH);
+    const std::wstring hint = app::Text(txt::MainSearchHint);
+    ASSERT_FALSE(hint.empty());
+    HDC dc = ::GetDC(search);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(search, WM_GETFONT, 0, 0)));
+    SIZE needed{};
+    ::GetTextExtentPoint32W(dc, hint.c_str(), static_cast<int>(hint.size()), &needed);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(search, dc);
+    RECT room{};
+    ::SendMessageW(search, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    EXPECT_LE(needed.cx, room.right - room.left) << testing_support::Narrow(hint);
 }
 
 TEST_F(WindowMetrics, TheDialogFontDrawsHebrewLetters) {
