@@ -152,13 +152,6 @@ std::vector<std::string> Dialogs() {
     return names;
 }
 
-std::string TestName(const testing::TestParamInfo<std::string>& info) {
-    std::string name = info.param;
-    for (char& c : name)
-        if (c == '-') c = '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Dialogs, WindowFit, testing::ValuesIn(Dialogs()), TestName);
+INSTANTIATE_TEST_SUITE_P(Dialogs, WindowFit, testing::ValuesIn(Dialogs()), WindowTour::TestName);
 
 }  // namespace

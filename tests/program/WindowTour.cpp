@@ -245,22 +245,14 @@ void WindowTour::ExportDialog(const Look& look) {
 }
 
 void WindowTour::ImportSummary(const Look& look) {
-    if (!StartOnBook()) return;
-    const std::wstring file = ImportFile();
-    driver.Then([&](HWND d) {
-        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
-        ts::ClickNow(d, IDOK);
-    });
-    driver.Then([&](HWND result) {
-        LookAt(result, look);
-        ts::PressButton(result, IDC_RESULT_BUTTON);
-    });
-    Command(IDM_IMPORT);
+    if (StartOnBook()) SummaryOfImport(ImportFile(), look);
 }
 
 void WindowTour::LongImportSummary(const Look& look) {
-    if (!StartOnBook()) return;
-    const std::wstring file = MessyImportFile();
+    if (StartOnBook()) SummaryOfImport(MessyImportFile(), look);
+}
+
+void WindowTour::SummaryOfImport(const std::wstring& file, const Look& look) {
     driver.Then([&](HWND d) {
         ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
         ts::ClickNow(d, IDOK);
@@ -344,4 +336,11 @@ void WindowTour::AboutBox(const Look& look) {
     ::PostMessageW(Main(), WM_SYSCOMMAND, IDM_ABOUT, 0);
     PumpUntil([&] { return driver.pending() == 0; });
     Pump(100);
+}
+
+std::string WindowTour::TestName(const testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
 }

@@ -20,6 +20,8 @@ public:
     };
     static const std::vector<Stop>& Stops();
     static const Stop* Find(const std::string& name);
+    // A stop's name as a test's name ("entry-dialog" as "entry_dialog").
+    static std::string TestName(const testing::TestParamInfo<std::string>& info);
 
     WindowTour() = default;
     ~WindowTour() override;
@@ -51,6 +53,8 @@ private:
     // Starts the main window on the realistic book.
     bool StartOnBook();
     void Select(const std::wstring& row);
+    // Imports `file` through the import dialog and looks at its summary.
+    void SummaryOfImport(const std::wstring& file, const Look& look);
     // Runs a main-window command whose dialogs the queued handlers answer.
     void Command(UINT id);
     // Paints the window and what it holds, then looks.

@@ -38,13 +38,6 @@ std::vector<std::string> StopNames() {
     return names;
 }
 
-std::string TestName(const testing::TestParamInfo<std::string>& info) {
-    std::string name = info.param;
-    for (char& c : name)
-        if (c == '-') c = '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Tour, Screenshot, testing::ValuesIn(StopNames()), TestName);
+INSTANTIATE_TEST_SUITE_P(Tour, Screenshot, testing::ValuesIn(StopNames()), WindowTour::TestName);
 
 }  // namespace
