@@ -66,7 +66,7 @@ if [ -n "${PB_DPI:-}" ]; then
     pb_screenshots_take "$PB_DPI" '*'
 else
     pb_screenshots_take 96 '*'
-    pb_screenshots_take 144 '*main_window:*entry_dialog'
+    pb_screenshots_take 144 '*/main_window:*/entry_dialog'
 fi
 
 echo "Screenshots: $out"

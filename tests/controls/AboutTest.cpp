@@ -1,7 +1,6 @@
 // The About box: its texts and picture, the name line that grows upwards, its
 // fonts, and that nothing of it is left behind when it closes.
 #include <gtest/gtest.h>
-#include <usp10.h>
 
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "tests/controls/LanguageScope.h"
+#include "tests/harness/Bidi.h"
 #include "tests/harness/DialogDriver.h"
 #include "tests/harness/Windows.h"
 
@@ -122,31 +122,6 @@ TEST_F(AboutTest, ShowsTheNameVersionAndNoticesOverThePicture) {
     }
 }
 
-// The characters of `text` from left to right as a paragraph of the given
-// direction shows them (a mirrored window's static reads right to left).
-std::wstring VisualOrder(const std::wstring& text, bool rightToLeft) {
-    SCRIPT_CONTROL control{};
-    SCRIPT_STATE state{};
-    state.uBidiLevel = rightToLeft ? 1 : 0;
-    std::vector<SCRIPT_ITEM> items(text.size() + 2);
-    int count = 0;
-    if (FAILED(::ScriptItemize(text.c_str(), static_cast<int>(text.size()), static_cast<int>(items.size()) - 1,
-                               &control, &state, items.data(), &count)))
-        return L"";
-    std::vector<BYTE> levels(count);
-    for (int i = 0; i < count; ++i) levels[i] = static_cast<BYTE>(items[i].a.s.uBidiLevel);
-    std::vector<int> visualToLogical(count);
-    ::ScriptLayout(count, levels.data(), visualToLogical.data(), nullptr);
-    std::wstring shown;
-    for (int v = 0; v < count; ++v) {
-        const int i = visualToLogical[v];
-        std::wstring run = text.substr(items[i].iCharPos, items[i + 1].iCharPos - items[i].iCharPos);
-        if (levels[i] & 1) run.assign(run.rbegin(), run.rend());
-        shown += run;
-    }
-    return shown;
-}
-
 // Whichever reading order draws the mirrored box's line (Windows reads a
 // mirrored static right to left; this bench reads it left to right), the
 // version shows whole, as written, with the label whole beside it.
@@ -157,7 +132,7 @@ TEST(AboutBidi, InARightToLeftBoxTheVersionStaysOneRunBesideItsLabel) {
     const std::wstring label = app::Text(txt::VersionLabel);
     const std::wstring labelShown(label.rbegin(), label.rend());
     for (bool rightToLeft : {true, false}) {
-        std::wstring shown = VisualOrder(seen.version, rightToLeft);
+        std::wstring shown = ts::VisualOrder(seen.version, rightToLeft);
         std::erase_if(shown, [](wchar_t c) { return c == L'\u202A' || c == L'\u202C'; });
         EXPECT_EQ(shown, rightToLeft ? L"5.511.11.0N 2016.11.16 " + labelShown : labelShown + L" 5.511.11.0N 2016.11.16");
     }

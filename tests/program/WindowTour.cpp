@@ -29,6 +29,7 @@ const std::vector<WindowTour::Stop>& WindowTour::Stops() {
     static const std::vector<Stop> stops = {
         {"main-window", &WindowTour::MainWindow, true},
         {"entry-dialog", &WindowTour::EntryDialog, true},
+        {"new-entry-dialog", &WindowTour::NewEntryDialog, true},
         {"entry-dialog-shared-book", &WindowTour::SharedEntryDialog, true},
         {"entry-message", &WindowTour::EntryMessage, true},
         {"group-dialog", &WindowTour::GroupDialog, true},
@@ -142,6 +143,16 @@ void WindowTour::EntryDialog(const Look& look) {
         ts::PressButton(d, IDCANCEL);
     });
     Command(IDM_PROPERTIES);
+}
+
+// A new entry: the required fields hold their placeholder.
+void WindowTour::NewEntryDialog(const Look& look) {
+    if (!StartOnBook()) return;
+    driver.Then([&](HWND d) {
+        LookAt(d, look);
+        ts::PressButton(d, IDCANCEL);
+    });
+    Command(IDC_MAIN_NEW_ENTRY);
 }
 
 void WindowTour::SharedEntryDialog(const Look& look) {

@@ -33,6 +33,7 @@ public:
 protected:
     void MainWindow(const Look& look);
     void EntryDialog(const Look& look);
+    void NewEntryDialog(const Look& look);
     void SharedEntryDialog(const Look& look);
     void EntryMessage(const Look& look);
     void GroupDialog(const Look& look);
