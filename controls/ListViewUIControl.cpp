@@ -59,10 +59,19 @@ int ListViewUIControl::GetColumnCount() const {
 int ListViewUIControl::InsertItem(LPARAM data, bool redraw) {
     if (list_ == nullptr) return -1;
     rows_.push_back(Row{data, {}, {}});
-    SyncCount();
+    if (!filling_) SyncCount();
     const int index = static_cast<int>(rows_.size()) - 1;
     if (redraw) ::SendMessageW(list_, LVM_UPDATE, index, 0);
     return index;
+}
+
+void ListViewUIControl::BeginFill() {
+    filling_ = true;
+}
+
+void ListViewUIControl::EndFill() {
+    filling_ = false;
+    SyncCount();
 }
 
 void ListViewUIControl::SetItemText(int index, int column, const std::wstring& text, bool redraw) {

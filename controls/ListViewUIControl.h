@@ -35,6 +35,10 @@ public:
     void InsertColumn(int index, const std::wstring& title, unsigned percent);
     int GetColumnCount() const;
     int InsertItem(LPARAM data, bool redraw);
+    // Between these the rows inserted reach the list view once, at the end,
+    // not row by row: each count the list view takes lays out its scroll bar.
+    void BeginFill();
+    void EndFill();
     void SetItemText(int index, int column, const std::wstring& text, bool redraw);
     // At most limit-1 characters arrive; false (and empty) when the item or
     // column does not exist.
@@ -102,6 +106,7 @@ private:
     std::vector<Row> rows_;
     bool quiet_ = false;  // the wrapper itself moves the selection: no news
     bool sorted_ = false;  // the last sort, until the rows are replaced
+    bool filling_ = false;  // between BeginFill and EndFill
     int sortColumn_ = 0;
     bool sortDescending_ = false;
     WORD controlId_;

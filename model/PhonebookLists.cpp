@@ -64,8 +64,11 @@ void CPhonebook::RefillList(bool primary) {
     if (!list) return;
     std::optional<cvn::WaitCursor> wait;
     if (!refreshing_) wait.emplace();
-    list->DeleteAllItems();
+    // Nothing is drawn until the new rows are in: emptied with drawing on, the
+    // list would lay out and draw its scroll bars once more for nothing.
     ::SendMessageW(list->GetHandle(), WM_SETREDRAW, FALSE, 0);
+    list->DeleteAllItems();
+    list->BeginFill();
     if (!cache_.empty() && list->GetColumnCount() > 0) {
         // The rows are written from the items straight away: a record made
         // from each item would show the same texts, at a cost every keystroke
@@ -80,6 +83,7 @@ void CPhonebook::RefillList(bool primary) {
             if (!item->IsGroup()) list->SetItemText(row, 1, item->GetText(PhonebookItem::kFax), false);
         }
     }
+    list->EndFill();
     list->ClearSelection();
     ListView_SetItemState(list->GetHandle(), 0, LVIS_SELECTED, LVIS_SELECTED);
     list->SetRedraw(true);
