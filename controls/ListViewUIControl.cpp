@@ -65,8 +65,9 @@ int ListViewUIControl::InsertItem(LPARAM data, bool redraw) {
     return index;
 }
 
-void ListViewUIControl::BeginFill() {
+void ListViewUIControl::BeginFill(size_t rows) {
     filling_ = true;
+    rows_.reserve(rows_.size() + rows);
 }
 
 void ListViewUIControl::EndFill() {

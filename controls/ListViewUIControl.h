@@ -37,7 +37,8 @@ public:
     int InsertItem(LPARAM data, bool redraw);
     // Between these the rows inserted reach the list view once, at the end,
     // not row by row: each count the list view takes lays out its scroll bar.
-    void BeginFill();
+    // `rows`: how many are coming, so the rows are placed once.
+    void BeginFill(size_t rows);
     void EndFill();
     void SetItemText(int index, int column, const std::wstring& text, bool redraw);
     // At most limit-1 characters arrive; false (and empty) when the item or

@@ -68,13 +68,13 @@ void CPhonebook::RefillList(bool primary) {
     // list would lay out and draw its scroll bars once more for nothing.
     ::SendMessageW(list->GetHandle(), WM_SETREDRAW, FALSE, 0);
     list->DeleteAllItems();
-    list->BeginFill();
+    list->BeginFill(cache_.size());
     if (!cache_.empty() && list->GetColumnCount() > 0) {
         // The rows are written from the items straight away: a record made
         // from each item would show the same texts, at a cost every keystroke
         // of a search pays.
         for (size_t i = 0; i < cache_.size(); ++i) {
-            ItemPtr item = cache_[i];  // held while its row is made
+            const ItemPtr& item = cache_[i];
             // Every record gets its row, whatever its fax number holds, so the
             // user can open, correct or delete it.
             int row = list->InsertItem(row_data::Make(static_cast<uint16_t>(item->id), item->IsGroup()), false);
