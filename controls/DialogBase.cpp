@@ -107,6 +107,9 @@ INT_PTR DialogBase::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DRAWITEM:
             if (DrawPictureButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
             break;
+        case WM_DPICHANGED:
+            OnDpiChanged(HIWORD(wParam));
+            return FALSE;
         default:
             break;
     }

@@ -41,6 +41,10 @@ protected:
     // (WM_CLOSE) with IDCANCEL.
     virtual void OnOK() { End(IDOK); }
     virtual void OnCancel() { End(IDCANCEL); }
+    // WM_DPICHANGED: the window is now on a display of `dpi`. The dialog
+    // manager then moves and scales the window and its controls; a dialog
+    // loads what it draws itself for the new display.
+    virtual void OnDpiChanged(UINT /*dpi*/) {}
     // Every other message: true when handled, with the procedure's answer in
     // `result` (FALSE unless set).
     virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result);

@@ -24,8 +24,12 @@ void CConvertPhonebookDlg::No() {
     End(IDNO);
 }
 
+void CConvertPhonebookDlg::OnDpiChanged(UINT dpi) {
+    picture_.LoadPicture(app::Instance(), IDB_CONVERT, dpi);
+}
+
 INT_PTR CConvertPhonebookDlg::OnInit() {
-    picture_.LoadPicture(app::Instance(), IDB_CONVERT, dpi::OfWindow(hwnd_));
+    OnDpiChanged(dpi::OfWindow(hwnd_));
     ::SetWindowTextW(hwnd_, app::Text(txt::ConvertTitle).c_str());
     ::SetDlgItemTextW(hwnd_, IDC_CONVERT_MESSAGE, app::Text(txt::ConvertMessage).c_str());
     ::SetDlgItemTextW(hwnd_, IDC_CONVERT_EXPLANATION, app::Text(txt::ConvertExplanation).c_str());
@@ -55,12 +59,7 @@ void CConvertPhonebookDlg::OnCommand(int id, int) {
     }
 }
 
-bool CConvertPhonebookDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& result) {
-    if (message == WM_DPICHANGED) {
-        // The dialog manager moves and scales the controls; the picture is ours.
-        picture_.LoadPicture(app::Instance(), IDB_CONVERT, HIWORD(wParam));
-        return false;
-    }
+bool CConvertPhonebookDlg::OnMessage(UINT message, WPARAM, LPARAM, INT_PTR& result) {
     if (message != WM_PAINT) return false;
     // The background first, then the picture over it: painted before the
     // background, it would be erased at once.

@@ -19,6 +19,8 @@ public:
 
 protected:
     INT_PTR OnInit() override;
+    // The picture this dialog draws itself, drawn for the new display.
+    void OnDpiChanged(UINT dpi) override;
     // Yes, No and help; Escape (IDCANCEL) does not end it.
     void OnCommand(int id, int code) override;
     void OnCancel() override {}  // nor does the close box

@@ -75,21 +75,18 @@ bool CImportExportDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT
             // The header picture has no anchor in these templates: nothing shows.
             header_.PaintPicture(hwnd_, IDC_IE_HEADER_ANCHOR);
             return false;
-        case WM_DPICHANGED:
-            LoadHeader(HIWORD(wParam));
-            return false;  // the dialog manager moves and scales the rest
         default:
             return false;
     }
 }
 
-void CImportExportDlg::LoadHeader(UINT dpi) {
+void CImportExportDlg::OnDpiChanged(UINT dpi) {
     header_.LoadPicture(app::Instance(),
                         mode_ == kImport ? IDB_HEADER_IMPORT : mode_ == kExport ? IDB_HEADER_EXPORT : IDB_HEADER, dpi);
 }
 
 INT_PTR CImportExportDlg::OnInit() {
-    LoadHeader(dpi::OfWindow(hwnd_));
+    OnDpiChanged(dpi::OfWindow(hwnd_));
     if (mode_ == kNone) return FALSE;
     list_ = ::GetDlgItem(hwnd_, IDC_IE_FIELDS);
     checkList_.Install(list_);

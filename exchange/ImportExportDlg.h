@@ -50,6 +50,8 @@ public:
 
 protected:
     INT_PTR OnInit() override;
+    // The header picture, drawn for the new display.
+    void OnDpiChanged(UINT dpi) override;
     void OnCommand(int id, int code) override;
     void OnOK() override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
@@ -66,8 +68,6 @@ private:
     bool TakeTypedDelimiters();
     // The field list has a name and the fax number ticked; says so when not.
     bool FieldListNamesEntries();
-    // The header picture as drawn for a display of `dpi`.
-    void LoadHeader(UINT dpi);
     void UpdateMoveButtons();
     void MoveSelected(int step);
     void Browse();

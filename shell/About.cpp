@@ -52,15 +52,6 @@ INT_PTR CAboutDlg::Run(HWND owner, bool rightToLeft) {
 }
 
 bool CAboutDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
-    if (message == WM_DPICHANGED && objects_) {
-        // Another display: the picture drawn for it, and fonts made anew at
-        // its DPI when the lines next draw.
-        objects_->name.reset();
-        objects_->version.reset();
-        objects_->other.reset();
-        LoadBackground(HIWORD(wParam));
-        return false;  // the dialog manager moves and scales the controls
-    }
     if (message != WM_CTLCOLORSTATIC) return false;
     result = OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     return true;
@@ -81,6 +72,16 @@ INT_PTR CAboutDlg::OnInit() {
                       cvn::FormatText(app::Text(txt::Copyright), {kFirstCopyrightYear}).c_str());
     ::SetDlgItemTextW(hwnd_, IDC_ABOUT_NOTICE, app::Text(txt::LegalNotice).c_str());
     return TRUE;
+}
+
+// Another display: the picture drawn for it, and fonts made anew at its DPI
+// when the lines next draw.
+void CAboutDlg::OnDpiChanged(UINT dpi) {
+    if (!objects_) return;
+    objects_->name.reset();
+    objects_->version.reset();
+    objects_->other.reset();
+    LoadBackground(dpi);
 }
 
 void CAboutDlg::LoadBackground(UINT dpi) {

@@ -23,6 +23,8 @@ public:
 
 protected:
     INT_PTR OnInit() override;
+    // The picture and fonts of the box, made for the new display.
+    void OnDpiChanged(UINT dpi) override;
     // No buttons: Enter and Escape do nothing; the close box ends it with 1.
     void OnCommand(int, int) override {}
     void OnCancel() override;

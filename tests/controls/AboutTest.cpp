@@ -11,6 +11,7 @@
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
+#include "shell/util/ScopedHandles.h"
 #include "tests/controls/LanguageScope.h"
 #include "tests/harness/Bidi.h"
 #include "tests/harness/DialogDriver.h"
@@ -194,6 +195,30 @@ TEST_F(AboutTest, CreateAboutFontFollowsTheDevice) {
         ::DeleteObject(font);
     }
     ::ReleaseDC(nullptr, screen);
+}
+
+// Moved to a display of 200 %, the box shows the picture drawn for it (the
+// dialog manager scales the box itself on Windows).
+TEST_F(AboutTest, OnAnotherDisplayThePictureIsTheOneDrawnForIt) {
+    SIZE shown{};
+    ts::DialogDriver driver;
+    driver.Then([&](HWND box) {
+        RECT place{};
+        ::GetWindowRect(box, &place);
+        ::SendMessageW(box, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&place));
+        BITMAP bitmap{};
+        auto picture = reinterpret_cast<HGDIOBJ>(
+            ::SendDlgItemMessageW(box, IDC_ABOUT_PICTURE, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        if (::GetObjectW(picture, sizeof(bitmap), &bitmap)) shown = {bitmap.bmWidth, bitmap.bmHeight};
+        ts::CloseWithCaption(box);
+    });
+    CAboutDlg box(app::Text(txt::ProgramName));
+    box.Run(nullptr, false);
+    cvn::UniqueBitmap larger(::LoadBitmapW(app::Instance(), MAKEINTRESOURCEW(IDB_ABOUT + IDB_OFFSET_200)));
+    BITMAP expected{};
+    ASSERT_TRUE(::GetObjectW(larger.get(), sizeof(expected), &expected));
+    EXPECT_EQ(shown.cx, expected.bmWidth);
+    EXPECT_EQ(shown.cy, expected.bmHeight);
 }
 
 TEST_F(AboutTest, ShowAboutBoxRunsTheProgramsBox) {
