@@ -20,15 +20,9 @@ std::string Describe(HWND control) {
            ts::Narrow(ts::TextOf(control)) + "\"";
 }
 
-RECT ScreenRect(HWND window, bool client) {
+RECT ScreenRect(HWND window) {
     RECT r{};
-    if (client) {
-        ::GetClientRect(window, &r);
-        ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
-        if (r.left > r.right) std::swap(r.left, r.right);  // mirrored
-    } else {
-        ::GetWindowRect(window, &r);
-    }
+    ::GetWindowRect(window, &r);
     return r;
 }
 
@@ -109,16 +103,16 @@ std::string TextMisfit(HWND control) {
 // other visible controls, and showing its whole text.
 std::vector<std::string> Misfits(HWND dialog) {
     std::vector<std::string> found;
-    const RECT area = ScreenRect(dialog, true);
+    const RECT area = ts::ClientAreaOnScreen(dialog);
     std::vector<HWND> shown;
     for (HWND w = ::GetWindow(dialog, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
         if (::IsWindowVisible(w)) shown.push_back(w);
     for (size_t i = 0; i < shown.size(); ++i) {
-        const RECT r = ScreenRect(shown[i], false);
+        const RECT r = ScreenRect(shown[i]);
         if (r.left < area.left || r.right > area.right || r.top < area.top || r.bottom > area.bottom)
             found.push_back(Describe(shown[i]) + " runs past the dialog's edge");
         for (size_t j = i + 1; j < shown.size(); ++j) {
-            const RECT other = ScreenRect(shown[j], false);
+            const RECT other = ScreenRect(shown[j]);
             RECT both{};
             if (::IntersectRect(&both, &r, &other))
                 found.push_back(Describe(shown[i]) + " overlaps " + Describe(shown[j]));

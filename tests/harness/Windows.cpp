@@ -27,11 +27,16 @@ std::string Narrow(const std::wstring& s) {
     return out;
 }
 
-std::vector<int> ControlsOutsideClientArea(HWND window) {
+RECT ClientAreaOnScreen(HWND window) {
     RECT client{};
     ::GetClientRect(window, &client);
     ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
     if (client.left > client.right) std::swap(client.left, client.right);  // mirrored
+    return client;
+}
+
+std::vector<int> ControlsOutsideClientArea(HWND window) {
+    const RECT client = ClientAreaOnScreen(window);
     std::vector<int> outside;
     for (HWND w = ::GetWindow(window, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
         if (!::IsWindowVisible(w)) continue;

@@ -13,6 +13,9 @@ std::string Narrow(const std::wstring& s);
 
 // Top-level windows of a process (visible or not).
 std::vector<HWND> TopLevelWindows(DWORD processId);
+// The window's client area in screen coordinates, left edge first also when
+// the window is mirrored.
+RECT ClientAreaOnScreen(HWND window);
 // Control ids of the visible children of `window` that reach past its
 // client area (mirrored windows too).
 std::vector<int> ControlsOutsideClientArea(HWND window);

@@ -135,24 +135,24 @@ void WindowTour::MainWindow(const Look& look) {
     LookAt(Main(), look);
 }
 
-void WindowTour::EntryDialog(const Look& look) {
-    if (!StartOnBook()) return;
-    Select(FirstEntry());
+void WindowTour::LookThenCancel(UINT command, const Look& look, const std::wstring& file) {
     driver.Then([&](HWND d) {
+        if (!file.empty()) ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
         LookAt(d, look);
         ts::PressButton(d, IDCANCEL);
     });
-    Command(IDM_PROPERTIES);
+    Command(command);
+}
+
+void WindowTour::EntryDialog(const Look& look) {
+    if (!StartOnBook()) return;
+    Select(FirstEntry());
+    LookThenCancel(IDM_PROPERTIES, look);
 }
 
 // A new entry: the required fields hold their placeholder.
 void WindowTour::NewEntryDialog(const Look& look) {
-    if (!StartOnBook()) return;
-    driver.Then([&](HWND d) {
-        LookAt(d, look);
-        ts::PressButton(d, IDCANCEL);
-    });
-    Command(IDC_MAIN_NEW_ENTRY);
+    if (StartOnBook()) LookThenCancel(IDC_MAIN_NEW_ENTRY, look);
 }
 
 void WindowTour::SharedEntryDialog(const Look& look) {
@@ -164,11 +164,7 @@ void WindowTour::SharedEntryDialog(const Look& look) {
     MakeBookAt(shared, L"cpb2", ::Book());
     if (Start(ProgramFixture::Book(shared)) != nullptr) {
         Select(FirstEntry());
-        driver.Then([&](HWND d) {
-            LookAt(d, look);
-            ts::PressButton(d, IDCANCEL);
-        });
-        Command(IDM_PROPERTIES);
+        LookThenCancel(IDM_PROPERTIES, look);
         Close();
     }
     ::DeleteFileW(shared.c_str());
@@ -195,11 +191,7 @@ void WindowTour::EntryMessage(const Look& look) {
 void WindowTour::GroupDialog(const Look& look) {
     if (!StartOnBook()) return;
     Select(FirstGroup());
-    driver.Then([&](HWND d) {
-        LookAt(d, look);
-        ts::PressButton(d, IDCANCEL);
-    });
-    Command(IDM_PROPERTIES);
+    LookThenCancel(IDM_PROPERTIES, look);
 }
 
 void WindowTour::AddMemberDialog(const Look& look) {
@@ -223,36 +215,15 @@ void WindowTour::AddMemberDialog(const Look& look) {
 }
 
 void WindowTour::ImportDialog(const Look& look) {
-    if (!StartOnBook()) return;
-    const std::wstring file = ImportFile();
-    driver.Then([&](HWND d) {
-        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
-        LookAt(d, look);
-        ts::PressButton(d, IDCANCEL);
-    });
-    Command(IDM_IMPORT);
+    if (StartOnBook()) LookThenCancel(IDM_IMPORT, look, ImportFile());
 }
 
 void WindowTour::ImportWithHeading(const Look& look) {
-    if (!StartOnBook()) return;
-    const std::wstring file = ImportFile(true);
-    driver.Then([&](HWND d) {
-        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
-        LookAt(d, look);
-        ts::PressButton(d, IDCANCEL);
-    });
-    Command(IDM_IMPORT);
+    if (StartOnBook()) LookThenCancel(IDM_IMPORT, look, ImportFile(true));
 }
 
 void WindowTour::ExportDialog(const Look& look) {
-    if (!StartOnBook()) return;
-    const std::wstring file = ShownFile(L"Office.csv");
-    driver.Then([&](HWND d) {
-        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
-        LookAt(d, look);
-        ts::PressButton(d, IDCANCEL);
-    });
-    Command(IDM_EXPORT);
+    if (StartOnBook()) LookThenCancel(IDM_EXPORT, look, ShownFile(L"Office.csv"));
 }
 
 void WindowTour::ImportSummary(const Look& look) {

@@ -54,6 +54,9 @@ private:
     // Starts the main window on the realistic book.
     bool StartOnBook();
     void Select(const std::wstring& row);
+    // Runs `command`, looks at the dialog it opens (with `file` in its file
+    // box when given) and cancels it.
+    void LookThenCancel(UINT command, const Look& look, const std::wstring& file = {});
     // Imports `file` through the import dialog and looks at its summary.
     void SummaryOfImport(const std::wstring& file, const Look& look);
     // Runs a main-window command whose dialogs the queued handlers answer.
