@@ -42,10 +42,19 @@ bool PhonebookDB::IsReachable() {
 
 PhonebookDB::FileStamp PhonebookDB::OpenFileStamp() const {
     FileStamp stamp;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (path_.empty() || !IsFileOpen() || !Identity(InUse().FileHandle(), &info)) return stamp;
-    stamp.size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    stamp.written = (static_cast<ULONGLONG>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    if (path_.empty() || !IsFileOpen()) return stamp;
+    // Size and time only: every search keystroke takes a stamp, and the full
+    // handle information also looks up the volume, which costs half a
+    // millisecond under Wine.
+    HANDLE file = InUse().FileHandle();
+    LARGE_INTEGER size{};
+    FILETIME written{};
+    if (file == INVALID_HANDLE_VALUE || !::GetFileSizeEx(file, &size) ||
+        !::GetFileTime(file, nullptr, nullptr, &written)) {
+        return stamp;
+    }
+    stamp.size = static_cast<ULONGLONG>(size.QuadPart);
+    stamp.written = (static_cast<ULONGLONG>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
     return stamp;
 }
 
