@@ -101,16 +101,23 @@ private:
     HGDIOBJ old_;
 };
 
-// Shows the system wait cursor and restores the previous one.
+// Shows the system wait cursor and restores the previous one. One inside
+// another changes nothing: the outer one already shows it, and a search
+// keystroke would otherwise pay for four cursor changes instead of two.
 class WaitCursor {
 public:
-    WaitCursor() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(previous_); }
+    WaitCursor() {
+        if (depth_++ == 0) previous_ = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    }
+    ~WaitCursor() {
+        if (--depth_ == 0) ::SetCursor(previous_);
+    }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 
 private:
-    HCURSOR previous_;
+    static inline thread_local int depth_ = 0;
+    HCURSOR previous_ = nullptr;
 };
 
 }  // namespace cvn

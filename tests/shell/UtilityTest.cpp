@@ -7,6 +7,7 @@
 #include "shell/util/CharacterList.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/CorvaneUtilities.h"
+#include "shell/util/ScopedHandles.h"
 #include "shell/util/SharedPtr.h"
 #include "shell/util/TextFormat.h"
 #include "tests/harness/Process.h"
@@ -166,6 +167,19 @@ private:
 
 // Users name phonebooks in their own letters. Every test language must keep
 // such names whole on the bench too: made, listed and opened again by name.
+TEST(WaitCursor, OneInsideAnotherKeepsItUntilTheOuterEnds) {
+    HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+    HCURSOR wait = ::LoadCursorW(nullptr, IDC_WAIT);
+    ::SetCursor(arrow);
+    {
+        cvn::WaitCursor outer;
+        EXPECT_EQ(::GetCursor(), wait);
+        { cvn::WaitCursor inner; }
+        EXPECT_EQ(::GetCursor(), wait);
+    }
+    EXPECT_EQ(::GetCursor(), arrow);
+}
+
 TEST(FileNames, AccentsAndHebrewLettersSurviveTheFileSystem) {
     testing_support::TempFolder temp;
     const std::wstring folder = temp.File(L"Téléphone \u05d0\u05e0\u05e9\u05d9\u05dd");
