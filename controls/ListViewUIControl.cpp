@@ -1,7 +1,9 @@
 #include "controls/ListViewUIControl.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "shell/util/CorvaneString.h"
@@ -75,11 +77,11 @@ void ListViewUIControl::EndFill() {
     SyncCount();
 }
 
-void ListViewUIControl::SetItemText(int index, int column, const std::wstring& text, bool redraw) {
+void ListViewUIControl::SetItemText(int index, int column, std::wstring text, bool redraw) {
     if (index < 0 || index >= GetItemCount() || column < 0 || column >= 6) return;
     Row& row = rows_[static_cast<size_t>(index)];
-    row.texts[static_cast<size_t>(column)] = text;
-    row.keys[static_cast<size_t>(column)].clear();
+    row.texts[static_cast<size_t>(column)] = std::move(text);
+    if (row.keys) (*row.keys)[static_cast<size_t>(column)].clear();
     if (redraw) ::SendMessageW(list_, LVM_UPDATE, index, 0);
 }
 
@@ -118,6 +120,12 @@ int ListViewUIControl::GetSelectedCount() const {
 }
 
 int ListViewUIControl::ClearSelection() {
+    // The list view clears a state row by row, all of them even when none is
+    // set, which a refill of thousands of rows would pay on every keystroke.
+    if (::SendMessageW(list_, LVM_GETSELECTEDCOUNT, 0, 0) == 0 &&
+        ::SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) == -1) {
+        return GetItemCount();
+    }
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     item.state = 0;
@@ -203,11 +211,14 @@ void ListViewUIControl::SortItems(int column, bool descending) {
     const size_t c = static_cast<size_t>(column);
     bool keys = true;
     for (Row& row : rows_) {
-        if (row.keys[c].empty()) row.keys[c] = cvn::SortKeyNoCase(SortText(row, column));
-        keys = keys && !row.keys[c].empty();
+        if (!row.keys) row.keys = std::make_unique<std::array<std::string, 6>>();
+        std::string& key = (*row.keys)[c];
+        if (key.empty()) key = cvn::SortKeyNoCase(SortText(row, column));
+        keys = keys && !key.empty();
     }
     auto compare = [&](const Row& a, const Row& b) {
-        return keys ? a.keys[c].compare(b.keys[c]) : cvn::CompareNoCase(SortText(a, column), SortText(b, column));
+        return keys ? (*a.keys)[c].compare((*b.keys)[c])
+                    : cvn::CompareNoCase(SortText(a, column), SortText(b, column));
     };
     std::vector<uint32_t> order(rows_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);

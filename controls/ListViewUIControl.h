@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ public:
     // `rows`: how many are coming, so the rows are placed once.
     void BeginFill(size_t rows);
     void EndFill();
-    void SetItemText(int index, int column, const std::wstring& text, bool redraw);
+    void SetItemText(int index, int column, std::wstring text, bool redraw);
     // At most limit-1 characters arrive; false (and empty) when the item or
     // column does not exist.
     bool GetItemText(int index, int column, std::wstring& out, int limit) const;
@@ -89,7 +90,9 @@ private:
     struct Row {
         LPARAM data = 0;
         std::array<std::wstring, 6> texts;
-        std::array<std::string, 6> keys;  // sort keys, made by the first sort on a column
+        // Sort keys, made by the first sort on a column; none until a sort,
+        // so a refill does not build and free six empty keys a row.
+        std::unique_ptr<std::array<std::string, 6>> keys;
     };
     static std::wstring SortText(const Row& row, int column);
     bool OnDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

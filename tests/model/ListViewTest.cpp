@@ -93,6 +93,10 @@ TEST_F(ListViewTest, ReadsItemsAndAnswersForMissingOnes) {
     EXPECT_EQ(list.GetNextSelectedItem(2), -1);
     EXPECT_EQ(list.ClearSelection(), 2);
     EXPECT_EQ(list.GetSelectedCount(), 0);
+    // A row that has the focus but no selection loses the focus too.
+    ListView_SetItemState(list.GetHandle(), 1, LVIS_FOCUSED, LVIS_FOCUSED);
+    list.ClearSelection();
+    EXPECT_EQ(ListView_GetNextItem(list.GetHandle(), -1, LVNI_FOCUSED), -1);
 }
 
 TEST_F(ListViewTest, ColumnWidthsFollowTheReferenceWidth) {
