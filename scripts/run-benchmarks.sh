@@ -7,12 +7,36 @@ source "$PB_ROOT/scripts/lib/wine-session.sh"
 
 pb_install_packages
 pb_build
-trap pb_wine_stop EXIT
+
+# Wine's theme engine opens the theme and loads its pictures anew for each
+# scroll bar it draws: some 20 ms a list refresh on this machine, none of it
+# the program's. The keystroke is run a second time with visual styles off
+# (Wine reads the setting when a program starts), to show what the program
+# itself costs.
+theme_key='HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager'
+theme_was=""
+restore_theme() {
+    if [ -n "$theme_was" ]; then
+        "$PB_WINE" reg add "$theme_key" /v ThemeActive /t REG_SZ /d "$theme_was" /f >/dev/null 2>&1 || true
+    fi
+}
+trap 'restore_theme; pb_wine_stop' EXIT
 pb_wine_start headless
 
 cd "$PB_BIN"
-for bench in bench_*.exe; do
-    echo "== ${bench%.exe}"
-    env LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 "$PB_WINE" "./$bench" || echo "(${bench%.exe} failed)"
+run_bench() {
+    echo "== ${1%.exe}"
+    env LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 "$PB_WINE" "./$1" || echo "(${1%.exe} failed)"
     echo
+}
+for bench in bench_*.exe; do
+    run_bench "$bench"
 done
+
+theme_was=$("$PB_WINE" reg query "$theme_key" /v ThemeActive 2>/dev/null | tr -d '\r' |
+            awk '$1 == "ThemeActive" {print $3}')
+if [ "$theme_was" = 1 ]; then
+    "$PB_WINE" reg add "$theme_key" /v ThemeActive /t REG_SZ /d 0 /f >/dev/null 2>&1
+    run_bench bench_search_keystroke.exe
+    restore_theme
+fi

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/ListViewUIControl.h"
+#include "controls/ThemeLibrary.h"
 #include "model/Phonebook.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/ModuleFolder.h"
@@ -181,8 +182,9 @@ int main() {
         std::stable_sort(sortKeys.begin(), sortKeys.end());
     });
 
-    std::printf("search keystroke, %d entries + %d groups, median of %d, under this machine's Windows layer\n",
-                kEntries, kGroups, kRounds);
+    std::printf("search keystroke, %d entries + %d groups, median of %d, under this machine's Windows layer, "
+                "visual styles %s\n",
+                kEntries, kGroups, kRounds, theme::IsAppThemed() ? "on" : "off (the classic look)");
     std::printf("  keystroke up to the list painted, empty search (%d rows)   %8.1f ms\n", allRows, all);
     std::printf("  keystroke up to the list painted, \"anna smith\" (%d rows)     %8.1f ms\n", twoRows, two);
     std::printf("  floor: the store's listing alone: empty %.2f ms, two fragments %.2f ms\n", enumerateAll, enumerateTwo);
