@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "controls/ListViewUIControl.h"
 #include "exchange/ImportExportDlg.h"
 #include "model/Phonebook.h"
@@ -24,13 +25,6 @@ namespace {
 constexpr int kListId = 1045;
 constexpr int kRecords = 2500;
 
-double Now() {
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
-
 // Runs the dialog and presses OK on it with `path`; returns the time of OK.
 struct Pressing {
     std::wstring path;
@@ -41,9 +35,9 @@ void CALLBACK PressOk(HWND, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(nullptr, id);
     HWND dialog = ::GetActiveWindow();
     ::SetDlgItemTextW(dialog, IDC_IE_FILE, g_press.path.c_str());
-    double start = Now();
+    double start = bench::NowMs();
     ::SendMessageW(dialog, WM_COMMAND, IDOK, 0);
-    g_press.elapsed = Now() - start;
+    g_press.elapsed = bench::NowMs() - start;
     if (::IsWindow(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
@@ -65,9 +59,7 @@ int main() {
     ::InitCommonControlsEx(&icc);
     std::wstring bin = cvn::GetModuleFolder(nullptr);
     TextResourceLoader::Initialize(cvn::BuildTextLibraryPath(bin, L"en-US"), false);
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    std::wstring dir = temp;
+    std::wstring dir = bench::TempFolder();
 
     HWND frame = ::CreateWindowExW(0, L"#32770", L"bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 500, nullptr,
                                    nullptr, nullptr, nullptr);
@@ -100,13 +92,13 @@ int main() {
         CPhonebook model(frame);
         model.store().Create(floorBook);
         PhonebookDB::ChangesInOneGo inOneGo(model.store());
-        double start = Now();
+        double start = bench::NowMs();
         for (int i = 0; i < kRecords; ++i) {
             model.CreateEntry(EntryFields{.name = Name(i), .fax = Fax(i), .organization = L"Acme", .phone = L"0711 1",
                                           .email = L"p@x.test", .mailbox = L"7"},
                               false, false);
         }
-        return Now() - start;
+        return bench::NowMs() - start;
     };
     std::wstring book = dir + L"bench-import.cpb2";
     const auto importOnce = [&] {
@@ -133,13 +125,13 @@ int main() {
     {
         CPhonebook model(frame);
         model.store().Create(floorBook);
-        double start = Now();
+        double start = bench::NowMs();
         for (int i = 0; i < kRecords; ++i) {
             model.CreateEntry(EntryFields{.name = Name(i), .fax = Fax(i), .organization = L"Acme", .phone = L"0711 1",
                                           .email = L"p@x.test", .mailbox = L"7"},
                               false, false);
         }
-        eachFlushed = Now() - start;
+        eachFlushed = bench::NowMs() - start;
         model.CloseBook();
     }
     // Floor 2: writing the same bytes, one record at a time.
@@ -148,7 +140,7 @@ int main() {
         std::wstring out = dir + L"bench-write.csv";
         HANDLE file = ::CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        double start = Now();
+        double start = bench::NowMs();
         size_t at = 0;
         while (at < bytes.size()) {
             size_t end = bytes.find("\r\n", at) + 2;
@@ -157,7 +149,7 @@ int main() {
             at = end;
         }
         ::CloseHandle(file);
-        writeFloor = Now() - start;
+        writeFloor = bench::NowMs() - start;
         ::DeleteFileW(out.c_str());
     }
 

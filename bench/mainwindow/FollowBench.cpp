@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "pbdb/client/PbLibrary.h"
 #include "tools/pbtool/Book.h"
 #include "tools/pbtool/SampleData.h"
@@ -20,18 +21,6 @@ namespace {
 constexpr int kRounds = 15;
 constexpr int kListId = 1045;
 constexpr int kSearchId = 1027;
-
-double Now() {
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 std::wstring Folder() {
     wchar_t path[MAX_PATH] = {};
@@ -137,10 +126,10 @@ int Rows(HWND list) {
 // Waits until the list has `rows` rows; ms from `since`, or -1.
 double WaitForRows(HWND list, int rows, double since) {
     while (Rows(list) != rows) {
-        if (Now() - since > 10000) return -1;
+        if (bench::NowMs() - since > 10000) return -1;
         ::Sleep(1);
     }
-    return Now() - since;
+    return bench::NowMs() - since;
 }
 
 }  // namespace
@@ -151,10 +140,7 @@ int main() {
         std::printf("cvnpbdb.dll is missing\n");
         return 1;
     }
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"follow-bench-" + std::to_wstring(::GetCurrentProcessId());
-    ::CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring folder = bench::MakeRunFolder(L"follow-bench");
     const std::wstring path = folder + L"\\office.cpb2";
     std::vector<pbtool::Item> entries = pbtool::SampleEntries(2401);
     {
@@ -180,7 +166,7 @@ int main() {
     }
     HWND main = program.Window();
     HWND list = main ? ::GetDlgItem(main, kListId) : nullptr;
-    if (!list || WaitForRows(list, 2499, Now()) < 0) {
+    if (!list || WaitForRows(list, 2499, bench::NowMs()) < 0) {
         std::printf("the program's list did not fill\n");
         return 1;
     }
@@ -212,7 +198,7 @@ int main() {
         for (int i = 0; i < kRounds; ++i) {
             const bool adding = i % 2 == 0;
             const int32_t result = adding ? other.Add(&extra) : other.Remove(static_cast<uint16_t>(extra.id));
-            const double delay = result == 0 ? WaitForRows(list, adding ? 2500 : 2499, Now()) : -1;
+            const double delay = result == 0 ? WaitForRows(list, adding ? 2500 : 2499, bench::NowMs()) : -1;
             if (delay >= 0) appear.push_back(delay);
             ::Sleep(300);
         }
@@ -221,10 +207,10 @@ int main() {
     std::vector<double> keystroke;
     HWND search = ::GetDlgItem(main, kSearchId);
     for (int i = 0; i < kRounds && search; ++i) {
-        const double start = Now();
+        const double start = bench::NowMs();
         ::SendMessageW(search, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"x"));
         ::SendMessageW(search, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-        keystroke.push_back((Now() - start) / 2);
+        keystroke.push_back((bench::NowMs() - start) / 2);
     }
 
     std::printf("following the open book, 2400 entries + 99 groups, the real program, median of %d\n", kRounds);
@@ -234,10 +220,10 @@ int main() {
     if (!appear.empty()) {
         std::printf("  another program's add, until the list shows it      %8.1f ms  (max %.1f ms; aim: within about "
                     "two seconds)\n",
-                    Median(appear), *std::max_element(appear.begin(), appear.end()));
+                    bench::MedianOf(appear), *std::max_element(appear.begin(), appear.end()));
     }
     if (!keystroke.empty()) {
-        std::printf("  of which reading the list anew, as a keystroke does  %8.1f ms\n", Median(keystroke));
+        std::printf("  of which reading the list anew, as a keystroke does  %8.1f ms\n", bench::MedianOf(keystroke));
     }
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     ::WaitForSingleObject(program.info.hProcess, 5000);

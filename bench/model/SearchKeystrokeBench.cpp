@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "controls/ListViewUIControl.h"
 #include "controls/ThemeLibrary.h"
 #include "model/Phonebook.h"
@@ -27,29 +28,21 @@ constexpr int kEntries = 2400;
 constexpr int kGroups = 100;
 constexpr int kRounds = 15;
 
-double Now() {
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
-
 // Each round timed whole, or (timedInside) as the time the round returns.
 template <typename F>
 double Median(F run, bool timedInside = false) {
     std::vector<double> times;
     for (int i = 0; i < kRounds; ++i) {
-        double start = Now();
+        double start = bench::NowMs();
         if constexpr (std::is_same_v<decltype(run()), double>) {
             const double inside = run();
-            times.push_back(timedInside ? inside : Now() - start);
+            times.push_back(timedInside ? inside : bench::NowMs() - start);
         } else {
             run();
-            times.push_back(Now() - start);
+            times.push_back(bench::NowMs() - start);
         }
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::MedianOf(std::move(times));
 }
 
 HWND MakeWindow() {
@@ -77,9 +70,7 @@ int main() {
     std::wstring folder = cvn::GetModuleFolder(nullptr);
     TextResourceLoader::Initialize(cvn::BuildTextLibraryPath(folder, L"en-US"), false);
 
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    std::wstring path = std::wstring(temp) + L"search-bench.cpb2";
+    std::wstring path = bench::TempFolder() + L"search-bench.cpb2";
     ::DeleteFileW(path.c_str());
 
     HWND frame = MakeWindow();
@@ -143,7 +134,7 @@ int main() {
         return Median([&] {
             ::SendMessageW(view, LVM_SETITEMCOUNT, static_cast<WPARAM>(from), 0);
             ::UpdateWindow(view);
-            const double start = Now();
+            const double start = bench::NowMs();
             ::SendMessageW(view, WM_SETREDRAW, FALSE, 0);
             ::SendMessageW(view, LVM_DELETEALLITEMS, 0, 0);
             ::SendMessageW(view, LVM_SETITEMCOUNT, static_cast<WPARAM>(to), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
@@ -151,7 +142,7 @@ int main() {
             ::SendMessageW(view, WM_SETREDRAW, TRUE, 0);
             ::InvalidateRect(view, nullptr, TRUE);
             ::UpdateWindow(view);
-            return Now() - start;
+            return bench::NowMs() - start;
         }, true);
     };
     const double viewAll = viewOnly(allRows, allRows);

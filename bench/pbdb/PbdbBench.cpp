@@ -10,18 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "pbdb/client/PbLibrary.h"
 #include "tools/pbtool/Book.h"
 #include "tools/pbtool/SampleData.h"
 
 namespace {
 
+// Seconds: this benchmark prints both milliseconds and microseconds.
 double Now() {
-    LARGE_INTEGER frequency{};
-    LARGE_INTEGER counter{};
-    ::QueryPerformanceFrequency(&frequency);
-    ::QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return bench::NowMs() / 1000.0;
 }
 
 // Median of several runs, in seconds.
@@ -32,8 +30,7 @@ double Median(int runs, const std::function<void()>& body) {
         body();
         times.push_back(Now() - start);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::MedianOf(std::move(times));
 }
 
 uint64_t FileSize(const std::wstring& path) {
@@ -57,8 +54,7 @@ double OpenReadClose(const std::wstring& path, size_t bytes, int count) {
         ::CloseHandle(h);
         times.push_back(Now() - start);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::MedianOf(std::move(times));
 }
 
 double RawRead(const std::wstring& path, size_t bytes, int count) {
@@ -137,10 +133,7 @@ int main() {
         std::printf("cvnpbdb.dll is missing\n");
         return 1;
     }
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"pbdb-bench-" + std::to_wstring(::GetCurrentProcessId());
-    ::CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring folder = bench::MakeRunFolder(L"pbdb-bench");
     const std::wstring path = folder + L"\\bench.cpb2";
     const std::wstring adds = folder + L"\\adds.cpb2";
     const std::wstring raw = folder + L"\\raw.bin";

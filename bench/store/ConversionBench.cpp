@@ -10,18 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "store/PhonebookDB.h"
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/TextResourceLoader.h"
 
 namespace {
-
-double Now() {
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
 
 bool Run(const std::wstring& command) {
     STARTUPINFOW si{};
@@ -43,10 +37,9 @@ bool Run(const std::wstring& command) {
 int main() {
     std::wstring bin = cvn::GetModuleFolder(nullptr);
     TextResourceLoader::Initialize(cvn::BuildTextLibraryPath(bin, L"en-US"), false);
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    std::wstring source = std::wstring(temp) + L"conversion-bench.pb";
-    std::wstring target = std::wstring(temp) + L"conversion-bench.cpb2";
+    const std::wstring temp = bench::TempFolder();
+    std::wstring source = temp + L"conversion-bench.pb";
+    std::wstring target = temp + L"conversion-bench.cpb2";
     ::DeleteFileW(source.c_str());
     if (!Run(L"\"" + bin + L"pbtool.exe\" sample \"" + source + L"\" 950 50 pb")) {
         std::printf("cannot make the sample\n");
@@ -71,7 +64,7 @@ int main() {
     old.Close();
     // The floor and the conversion take turns, fifteen times each, so both
     // see the machine alike; each figure is the median of its fifteen.
-    std::wstring floorFile = std::wstring(temp) + L"conversion-floor.cpb2";
+    std::wstring floorFile = temp + L"conversion-floor.cpb2";
     const auto floorOnce = [&] {
         ::DeleteFileW(floorFile.c_str());
         PhonebookDB fresh;
@@ -79,7 +72,7 @@ int main() {
         fresh.Create(floorFile);
         auto record = fresh.MakeRecord();
         PhonebookDB::ChangesInOneGo inOneGo(fresh);
-        double start = Now();
+        double start = bench::NowMs();
         std::map<std::wstring, uint16_t> idOf;  // name and fax number -> new id
         for (const ItemPtr& item : items) {
             if (item->IsGroup()) continue;
@@ -102,7 +95,7 @@ int main() {
                     result);
             }
         }
-        return Now() - start;
+        return bench::NowMs() - start;
     };
     std::vector<double> times, floors;
     constexpr int kRounds = 15;
@@ -111,9 +104,9 @@ int main() {
         PhonebookDB db;
         db.IsLibraryPresent();
         db.setPath(source);
-        double start = Now();
+        double start = bench::NowMs();
         bool ok = db.ConvertToCurrentFormat();
-        times.push_back(Now() - start);
+        times.push_back(bench::NowMs() - start);
         if (!ok) {
             std::printf("conversion failed\n");
             return 1;
