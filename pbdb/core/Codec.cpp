@@ -8,6 +8,14 @@ namespace pbcore {
 namespace {
 
 constexpr uint32_t kSlotMagic = 0x42505643;   // "CVPB"
+// The longest operation of any kind: a put of a group with as many members
+// as the largest book holds, every text at its longest in two bytes a unit.
+constexpr uint32_t MaxOpBytes() {
+    uint32_t bytes = 4 + 2;  // type, kind and id; the member count
+    for (size_t limit : kTextLimits) bytes += 1 + 2 * static_cast<uint32_t>(limit);
+    return bytes + 2 * 2500;
+}
+constexpr uint32_t kMaxOpBytes = MaxOpBytes();
 constexpr uint32_t kFrameMagic = 0x314D5246;  // "FRM1"
 
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
@@ -179,31 +187,45 @@ std::vector<uint8_t> EncodeFrame(const Frame& frame, FileKind kind) {
     return out;
 }
 
+bool PeekFrame(const uint8_t* bytes, size_t available, FrameHeader* out) {
+    if (available < kMinFrameBytes || Get32(bytes) != kFrameMagic) return false;
+    const uint32_t size = Get32(bytes + 4);
+    if (size < kMinFrameBytes || size > kMaxFrameBytes || size > available || Get32(bytes + 20) != 0) return false;
+    // The operations fill the frame exactly: never more of them than its
+    // bytes could describe, nor too few to fill it.
+    const uint32_t count = Get16(bytes + 18);
+    if (count > (size - kMinFrameBytes) / 4 || size - kMinFrameBytes > count * kMaxOpBytes) return false;
+    *out = FrameHeader{size, Get32(bytes + 8), Get32(bytes + 12)};
+    return true;
+}
+
+FrameStatus DecodeCheckedFrame(const uint8_t* bytes, const FrameHeader& header, FileKind kind, Frame* out) {
+    const KindTraits traits = TraitsOf(kind);
+    // Decoded in place: a caller reading frame after frame into one Frame
+    // keeps its room for operations.
+    out->epoch = header.epoch;
+    out->seq = header.seq;
+    out->nextId = Get16(bytes + 16);
+    Reader reader(bytes + kFrameHeaderBytes, header.length - kMinFrameBytes);
+    out->ops.resize(Get16(bytes + 18));
+    for (Op& op : out->ops) {
+        if (!ReadOp(reader, traits.unitBytes, traits.limit, &op)) return FrameStatus::kCorrupt;
+    }
+    return reader.AtEnd() ? FrameStatus::kOk : FrameStatus::kCorrupt;
+}
+
 FrameStatus DecodeFrame(const uint8_t* bytes, size_t available, FileKind kind, Frame* out, size_t* length) {
     if (available < 8) return FrameStatus::kIncomplete;
     if (Get32(bytes) != kFrameMagic) return FrameStatus::kCorrupt;
     const uint32_t size = Get32(bytes + 4);
     if (size < kMinFrameBytes || size > kMaxFrameBytes) return FrameStatus::kCorrupt;
     if (size > available) return FrameStatus::kIncomplete;
+    FrameHeader header;
+    if (!PeekFrame(bytes, available, &header)) return FrameStatus::kCorrupt;
     if (Get32(bytes + size - 4) != Crc32(bytes, size - 4)) return FrameStatus::kCorrupt;
-    if (Get32(bytes + 20) != 0) return FrameStatus::kCorrupt;
-    const uint16_t count = Get16(bytes + 18);
-    const KindTraits traits = TraitsOf(kind);
-    // A frame never holds more operations than its bytes could describe.
-    if (count > (size - kMinFrameBytes) / 4) return FrameStatus::kCorrupt;
-    // Decoded in place: a caller reading frame after frame into one Frame
-    // keeps its room for operations.
-    out->epoch = Get32(bytes + 8);
-    out->seq = Get32(bytes + 12);
-    out->nextId = Get16(bytes + 16);
-    Reader reader(bytes + kFrameHeaderBytes, size - kMinFrameBytes);
-    out->ops.resize(count);
-    for (Op& op : out->ops) {
-        if (!ReadOp(reader, traits.unitBytes, traits.limit, &op)) return FrameStatus::kCorrupt;
-    }
-    if (!reader.AtEnd()) return FrameStatus::kCorrupt;
-    *length = size;
-    return FrameStatus::kOk;
+    const FrameStatus status = DecodeCheckedFrame(bytes, header, kind, out);
+    if (status == FrameStatus::kOk) *length = size;
+    return status;
 }
 
 std::vector<uint8_t> EmptyFileImage(FileKind kind, uint64_t fileId) {

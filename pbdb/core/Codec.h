@@ -47,6 +47,19 @@ enum class FrameStatus {
 // `out` is written as decoding goes: it means nothing unless kOk comes back.
 FrameStatus DecodeFrame(const uint8_t* bytes, size_t available, FileKind kind, Frame* out, size_t* length);
 
+// What the first bytes of a frame say, checksum unread: false unless they
+// are a header this code would write and the whole frame lies within
+// `available`. Cheap, for looking at every place a frame could start.
+struct FrameHeader {
+    uint32_t length = 0;
+    uint32_t epoch = 0;
+    uint32_t seq = 0;
+};
+bool PeekFrame(const uint8_t* bytes, size_t available, FrameHeader* out);
+// DecodeFrame for a frame that PeekFrame took and whose checksum is known to
+// be right: the operations are decoded, the checksum is not read again.
+FrameStatus DecodeCheckedFrame(const uint8_t* bytes, const FrameHeader& header, FileKind kind, Frame* out);
+
 // The image of a new, empty phonebook: both slots and an empty snapshot.
 std::vector<uint8_t> EmptyFileImage(FileKind kind, uint64_t fileId);
 

@@ -1,5 +1,6 @@
 #include "pbdb/core/LogImage.h"
 
+#include "pbdb/core/FrameScan.h"
 #include "pbdb/core/Result.h"
 
 namespace pbcore {
@@ -93,18 +94,16 @@ int32_t ApplyFrames(const uint8_t* data, size_t size, BookState* state, uint32_t
 LogTail DescribeTail(const uint8_t* data, size_t size, const BookState& state) {
     LogTail tail;
     tail.bytes = size;
-    for (size_t pos = 0; pos + kMinFrameBytes <= size; ++pos) {
-        if (data[pos] != 'F' || data[pos + 1] != 'R') continue;
-        Frame frame;
-        size_t length = 0;
-        if (DecodeFrame(data + pos, size - pos, state.header.kind, &frame, &length) != FrameStatus::kOk ||
-            frame.epoch != state.header.epoch || frame.seq <= state.lastSeq)
-            continue;
+    FrameScanner scanner;
+    scanner.wanted = [&](const FrameHeader& header) {
+        return header.epoch == state.header.epoch && header.seq > state.lastSeq;
+    };
+    scanner.take = [&](size_t, size_t, Frame& frame) {
         if (tail.laterFrames == 0 || frame.seq < tail.firstLater) tail.firstLater = frame.seq;
         if (frame.seq > tail.lastLater) tail.lastLater = frame.seq;
         ++tail.laterFrames;
-        pos += length - 1;
-    }
+    };
+    ScanWholeFrames(data, size, state.header.kind, scanner);
     return tail;
 }
 

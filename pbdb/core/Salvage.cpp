@@ -4,6 +4,7 @@
 #include <map>
 
 #include "pbdb/core/Codec.h"
+#include "pbdb/core/FrameScan.h"
 #include "pbdb/core/LogImage.h"
 #include "pbdb/core/Result.h"
 
@@ -21,16 +22,23 @@ struct Found {
 std::map<std::pair<uint32_t, uint32_t>, Found> WholeFrames(const uint8_t* data, size_t size, size_t from,
                                                             FileKind kind) {
     std::map<std::pair<uint32_t, uint32_t>, Found> frames;
-    for (size_t pos = from; pos + kMinFrameBytes <= size; ++pos) {
-        if (data[pos] != 'F' || data[pos + 1] != 'R' || data[pos + 2] != 'M' || data[pos + 3] != '1') continue;
-        Found found;
-        if (DecodeFrame(data + pos, size - pos, kind, &found.frame, &found.length) != FrameStatus::kOk) continue;
-        found.at = pos;
-        const size_t length = found.length;
-        frames.emplace(std::make_pair(found.frame.epoch, found.frame.seq), std::move(found));
-        pos += length - 1;
-    }
+    if (from >= size) return frames;
+    FrameScanner scanner;
+    scanner.take = [&](size_t at, size_t length, Frame& frame) {
+        const auto key = std::make_pair(frame.epoch, frame.seq);
+        if (frames.count(key)) return;
+        frames.emplace(key, Found{from + at, length, std::move(frame)});
+    };
+    ScanWholeFrames(data + from, size - from, kind, scanner);
     return frames;
+}
+
+size_t CountWholeFrames(const uint8_t* data, size_t size, FileKind kind) {
+    size_t count = 0;
+    FrameScanner scanner;
+    scanner.take = [&](size_t, size_t, Frame&) { ++count; };
+    ScanWholeFrames(data, size, kind, scanner);
+    return count;
 }
 
 // Applies a change found behind the break one operation at a time; a group
@@ -70,8 +78,8 @@ std::vector<std::pair<uint64_t, uint64_t>> Uncovered(uint64_t from, uint64_t siz
 
 // Kind of a file without a readable header: the one whose frames decode.
 FileKind GuessKind(const uint8_t* data, size_t size) {
-    const size_t wide = WholeFrames(data, size, 0, FileKind::Current).size();
-    const size_t eight = WholeFrames(data, size, 0, FileKind::Eight).size();
+    const size_t wide = CountWholeFrames(data, size, FileKind::Current);
+    const size_t eight = CountWholeFrames(data, size, FileKind::Eight);
     return eight > wide ? FileKind::Eight : FileKind::Current;
 }
 
