@@ -30,6 +30,7 @@ struct WideFamily {
     using BeginChangesFn = WPbBeginChangesFn;
     using EndChangesFn = WPbEndChangesFn;
     using OpenReportFn = WPbGetOpenReportFn;
+    using FindResultFn = WPbGetFindResultFn;
 
     static constexpr bool kWide = true;
     static constexpr const char* kPrefix = "W";
@@ -59,6 +60,7 @@ struct AnsiFamily {
     using BeginChangesFn = PbBeginChangesFn;
     using EndChangesFn = PbEndChangesFn;
     using OpenReportFn = PbGetOpenReportFn;
+    using FindResultFn = PbGetFindResultFn;
 
     static constexpr bool kWide = false;
     static constexpr const char* kPrefix = "";
@@ -95,6 +97,7 @@ struct Extras {
     typename F::BeginChangesFn BeginChanges = nullptr;  // changes until EndChanges reach the disk together
     typename F::EndChangesFn EndChanges = nullptr;
     typename F::OpenReportFn GetOpenReport = nullptr;   // what the last open found: damage, and the copy kept
+    typename F::FindResultFn GetFindResult = nullptr;   // why the last listing step ended: read, or busy, gone...
 };
 
 using WideCalls = Calls<WideFamily>;
@@ -136,6 +139,7 @@ void Resolve(HMODULE module, Extras<F>& e) {
     detail::Find(module, p, "PbBeginChanges", e.BeginChanges);
     detail::Find(module, p, "PbEndChanges", e.EndChanges);
     detail::Find(module, p, "PbGetOpenReport", e.GetOpenReport);
+    detail::Find(module, p, "PbGetFindResult", e.GetFindResult);
 }
 
 // Closes the file of a handle record, if any, and marks the record closed.

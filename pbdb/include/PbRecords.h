@@ -194,6 +194,13 @@ using WPbBeginChangesFn = void (*)(WidePhonebookHandle*, int32_t* result);
 using WPbEndChangesFn = void (*)(WidePhonebookHandle*, int32_t* result);
 using WPbGetOpenReportFn = void (*)(WidePhonebookHandle*, int32_t* damageFound, wchar_t* copyPath,
                                     uint32_t copyPathSize, int32_t* result);
+// GetFindResult tells why the last FindFirstOrNext or FindFirstOrNext2 step
+// through the handle ended: 0 when it read the book (a record came back, or
+// the end of the records), else why the book could not be read (33 busy,
+// 6 the handle no longer describes its phonebook, 13, 30, ...). A listing
+// that ended early for such a reason is not a book without records.
+using WPbGetFindResultFn = void (*)(WidePhonebookHandle*, int32_t* stepResult, int32_t* result);
+using PbGetFindResultFn = void (*)(AnsiPhonebookHandle*, int32_t* stepResult, int32_t* result);
 using PbBeginChangesFn = void (*)(AnsiPhonebookHandle*, int32_t* result);
 using PbEndChangesFn = void (*)(AnsiPhonebookHandle*, int32_t* result);
 using PbGetOpenReportFn = void (*)(AnsiPhonebookHandle*, int32_t* damageFound, char* copyPath, uint32_t copyPathSize,

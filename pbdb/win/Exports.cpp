@@ -54,6 +54,9 @@ void WPbRemoveFromGroup(pbdb::WidePhonebookHandle* h, uint16_t groupId, uint16_t
 
 void WPbBeginChanges(pbdb::WidePhonebookHandle* h, int32_t* result) { Wide::BeginChanges(h, result); }
 void WPbEndChanges(pbdb::WidePhonebookHandle* h, int32_t* result) { Wide::EndChanges(h, result); }
+void WPbGetFindResult(pbdb::WidePhonebookHandle* h, int32_t* stepResult, int32_t* result) {
+    Wide::GetFindResult(h, stepResult, result);
+}
 void WPbGetOpenReport(pbdb::WidePhonebookHandle* h, int32_t* damageFound, wchar_t* copyPath, uint32_t copyPathSize,
                       int32_t* result) {
     Wide::GetOpenReport(h, damageFound, copyPath, copyPathSize, result);
@@ -95,6 +98,9 @@ void PbRemoveFromGroup(pbdb::AnsiPhonebookHandle* h, uint16_t groupId, uint16_t 
 
 void PbBeginChanges(pbdb::AnsiPhonebookHandle* h, int32_t* result) { Ansi::BeginChanges(h, result); }
 void PbEndChanges(pbdb::AnsiPhonebookHandle* h, int32_t* result) { Ansi::EndChanges(h, result); }
+void PbGetFindResult(pbdb::AnsiPhonebookHandle* h, int32_t* stepResult, int32_t* result) {
+    Ansi::GetFindResult(h, stepResult, result);
+}
 void PbGetOpenReport(pbdb::AnsiPhonebookHandle* h, int32_t* damageFound, char* copyPath, uint32_t copyPathSize,
                      int32_t* result) {
     Ansi::GetOpenReport(h, damageFound, copyPath, copyPathSize, result);

@@ -123,11 +123,15 @@ public:
             int32_t code = kPbOk;
             Session* session = SessionOf(h, &code);
             // The file is read again when an enumeration starts, not between its steps.
-            if (session && *cursor == kNoId) code = session->store->Refresh();
+            if (session && *cursor == kNoId) code = session->store->Refresh(kListingLockWaitMs);
             if (code != kPbOk) {
+                if (session) session->lastFindResult = code;
                 *end = 1;
                 return code;
             }
+            // Until the step is through: running out of memory on the way
+            // (thrown, and caught by Guarded) also ends the listing unread.
+            session->lastFindResult = kPbOutOfMemory;
             SearchCache& cache = session->search;
             const auto& records = session->store->book().records();
             if (*cursor == kNoId && cache.keys.size() > records.size() + 64) cache.keys.clear();
@@ -141,9 +145,11 @@ public:
                 Fill(*session, it->second, record, h->extraFieldCount);
                 *cursor = it->first;
                 found = 1;
+                session->lastFindResult = kPbOk;
                 return static_cast<int32_t>(kPbOk);
             }
             *end = 1;
+            session->lastFindResult = kPbOk;
             return static_cast<int32_t>(kPbOk);
         });
         // Whatever went wrong, the caller's loop must come to its end.
@@ -264,6 +270,17 @@ public:
         }));
     }
 
+    static void GetFindResult(Handle* h, int32_t* stepResult, int32_t* result) {
+        SetResult(result, Guarded([&] {
+            int32_t code = kPbOk;
+            Session* session = SessionOf(h, &code);
+            if (!session) return code;
+            if (!stepResult) return static_cast<int32_t>(kPbInvalidArgument);
+            *stepResult = session->lastFindResult;
+            return static_cast<int32_t>(kPbOk);
+        }));
+    }
+
     static void GetOpenReport(Handle* h, int32_t* damageFound, Char* copyPath, uint32_t copyPathSize,
                               int32_t* result) {
         SetResult(result, Guarded([&] {
@@ -349,8 +366,10 @@ private:
         for (uint16_t i = 0; record->extraFields && i < count; ++i) {
             WriteUnits(stored.texts[pbcore::kFirstExtra + i], record->extraFields[i], kExtraFieldUnits);
         }
-        // The member array has room for the file's record limit.
-        const size_t room = static_cast<size_t>(session.store->book().limit());
+        // The member array has room for the record limit of the kind the
+        // handle was opened as, which is the kind the caller was told of;
+        // a file that turns into another kind is refused before this.
+        const size_t room = static_cast<size_t>(pbcore::TraitsOf(session.store->kind()).limit);
         const size_t members = record->members ? std::min(stored.members.size(), room) : 0;
         std::copy_n(stored.members.begin(), members, record->members);
         record->memberCount = static_cast<uint16_t>(members);

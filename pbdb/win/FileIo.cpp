@@ -78,9 +78,9 @@ bool FileIo::Truncate(uint64_t size) const { return Seek(size) && ::SetEndOfFile
 
 bool FileIo::Flush() const { return ::FlushFileBuffers(h_) != 0; }
 
-FileLock::FileLock(HANDLE h, bool exclusive) : h_(h) {
+FileLock::FileLock(HANDLE h, bool exclusive, DWORD waitMs) : h_(h) {
     const DWORD flags = (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY;
-    const ULONGLONG deadline = ::GetTickCount64() + kLockWaitMs;
+    const ULONGLONG deadline = ::GetTickCount64() + waitMs;
     DWORD pause = 1;
     for (;;) {
         OVERLAPPED at{};

@@ -37,14 +37,17 @@ private:
 constexpr DWORD kLockOffsetHigh = 0x40000000;
 // How long a call waits for another program's lock before it gives up busy.
 constexpr DWORD kLockWaitMs = 5000;
+// How long a listing waits: its caller (a window that looks at the book
+// every second) can read again later, and must not freeze meanwhile.
+constexpr DWORD kListingLockWaitMs = 250;
 
 // Holds a byte-range lock far past the data for its lifetime: exclusive for
 // a writer, shared for a reader that needs the whole file at once. Waits for
-// a lock another handle holds at most kLockWaitMs (a hung program, a backup
+// a lock another handle holds at most `waitMs` (a hung program, a backup
 // holding the file), then is not held and says busy.
 class FileLock {
 public:
-    FileLock(HANDLE h, bool exclusive);
+    FileLock(HANDLE h, bool exclusive, DWORD waitMs = kLockWaitMs);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -34,6 +34,7 @@ struct Session {
     uint64_t id = 0;
     std::unique_ptr<Store> store;
     SearchCache search;
+    int32_t lastFindResult = 0;  // why the last enumeration step ended (GetFindResult)
 };
 
 class Sessions {

@@ -80,23 +80,32 @@ int32_t Store::CreateEmpty(const std::wstring& path) {
     return kPbOk;
 }
 
-int32_t Store::Reload() {
+int32_t Store::Reload(DWORD lockWaitMs) {
     std::vector<uint8_t> bytes;
-    return Reload(&bytes);
+    return Reload(&bytes, lockWaitMs);
 }
 
-int32_t Store::Reload(std::vector<uint8_t>* bytes) {
+int32_t Store::Reload(std::vector<uint8_t>* bytes, DWORD lockWaitMs) {
     valid_ = false;
     // Shared lock: no writer compacts the file while it is read whole.
     std::unique_ptr<FileLock> lock;
-    if (!writeLocked_) lock = std::make_unique<FileLock>(io_.handle(), false);
+    if (!writeLocked_) lock = std::make_unique<FileLock>(io_.handle(), false, lockWaitMs);
     if (lock && lock->busy()) return kPbBusy;
+    if (kindChanged_) return kPbInvalidHandle;
     FileStamp stamp;
     if (!io_.Stamp(&stamp)) return kPbReadFailed;
     if (stamp.size > kLargestFile) return kPbDamaged;
     if (!io_.ReadAt(0, static_cast<size_t>(stamp.size), bytes)) return kPbReadFailed;
+    // The size again: the file may have grown while it was read.
+    if (bytes->size() > kLargestFile) return kPbDamaged;
     pbcore::BookState state;
     if (pbcore::ReadFileImage(bytes->data(), bytes->size(), &state) != pbcore::kOk) return kPbDamaged;
+    if (opened_ && state.header.kind != kind_) {
+        kindChanged_ = true;
+        return kPbInvalidHandle;
+    }
+    kind_ = state.header.kind;
+    opened_ = true;
     if (state.header.epoch != state_.header.epoch || state.header.fileId != state_.header.fileId) {
         markOnDisk_ = false;
         markWritten_ = false;
@@ -109,11 +118,14 @@ int32_t Store::Reload(std::vector<uint8_t>* bytes) {
     return kPbOk;
 }
 
-int32_t Store::Refresh() {
+int32_t Store::Refresh(DWORD lockWaitMs) {
+    if (kindChanged_) return kPbInvalidHandle;
     FileStamp now;
     if (!io_.Stamp(&now)) return kPbInvalidHandle;
-    if (!valid_) return Reload();
+    if (!valid_) return Reload(lockWaitMs);
     if (now == stamp_) return kPbOk;
+    // What another handle appended is read under the same cap as a whole file.
+    if (now.size > kLargestFile) return kPbDamaged;
     std::vector<uint8_t> head;
     pbcore::HeaderSlot header;
     uint64_t identity = 0;
@@ -122,12 +134,16 @@ int32_t Store::Refresh() {
     // The handle was closed and its value given to another file: this
     // phonebook is gone, and the other file is none of this session's business.
     if (identity != identity_) return kPbInvalidHandle;
+    if (header.kind != kind_) {
+        kindChanged_ = true;
+        return kPbInvalidHandle;
+    }
     // A compaction, a file written anew or a shorter file: read it all again.
     if (header.fileId != state_.header.fileId || header.epoch != state_.header.epoch || now.size < state_.end)
-        return Reload();
+        return Reload(lockWaitMs);
     std::vector<uint8_t> tail;
     if (!io_.ReadAt(state_.end, static_cast<size_t>(now.size - state_.end), &tail)) return kPbReadFailed;
-    if (pbcore::ApplyFrames(tail.data(), tail.size(), &state_) != pbcore::kOk) return Reload();
+    if (pbcore::ApplyFrames(tail.data(), tail.size(), &state_) != pbcore::kOk) return Reload(lockWaitMs);
     stamp_ = now;
     return kPbOk;
 }
@@ -153,7 +169,7 @@ int32_t Store::SetAsideDamage() {
     // The mark goes back to the last change read before the log is cut, so
     // that no later crash takes the new end for damage once more.
     if (int32_t result = Flush(); result != kPbOk) return result;
-    WriteMark();
+    WriteMarkBothPlaces();
     if (int32_t result = Flush(); result != kPbOk) return result;
     if (!io_.Truncate(state_.end)) return kPbWriteFailed;
     if (int32_t result = Flush(); result != kPbOk) return result;
@@ -202,6 +218,13 @@ void Store::WriteMark() {
     if (io_.WriteAt(pbcore::MarkPosition(state_.slotIndex), mark.data(), mark.size())) markWritten_ = true;
 }
 
+void Store::WriteMarkBothPlaces() {
+    WriteMark();
+    const auto mark = pbcore::EncodeMark({state_.header.epoch, state_.lastSeq, state_.header.fileId});
+    const uint64_t own = static_cast<uint64_t>(state_.slotIndex) * pbcore::kSlotSize + pbcore::kMarkOffset;
+    if (!io_.WriteAt(own, mark.data(), mark.size())) markWritten_ = false;
+}
+
 int32_t Store::Commit(const Planner& plan) {
     if (readOnly_) return kPbAccessDenied;
     FileLock lock(io_.handle(), true);
@@ -248,7 +271,12 @@ int32_t Store::Commit(const Planner& plan) {
 
 int32_t Store::BeginChanges() {
     if (readOnly_) return kPbAccessDenied;
-    if (groupDepth_++ > 0 || markOnDisk_) return kPbOk;
+    // A group that could not begin is no group: the changes after it are
+    // each flushed as they are made.
+    if (groupDepth_ > 0 || markOnDisk_) {
+        ++groupDepth_;
+        return kPbOk;
+    }
     // Without a mark on the disk, a crash inside the group could not be told
     // from damage: the mark the file holds, or a new one, is flushed first.
     FileLock lock(io_.handle(), true);
@@ -258,23 +286,28 @@ int32_t Store::BeginChanges() {
     if (int32_t result = Flush(); result != kPbOk) return result;
     if (state_.marked) {
         markOnDisk_ = true;
-        return kPbOk;
+    } else {
+        WriteMark();
+        const int32_t result = Flush();  // the mark, once written, is on the disk now
+        io_.Stamp(&stamp_);
+        if (result != kPbOk) return result;
     }
-    WriteMark();
-    const int32_t result = Flush();
-    io_.Stamp(&stamp_);
-    return result;
+    ++groupDepth_;
+    return kPbOk;
 }
 
 int32_t Store::EndChanges() {
     if (groupDepth_ == 0) return kPbOk;
     if (--groupDepth_ > 0) return kPbOk;
-    FileLock lock(io_.handle(), true);
-    if (!lock.held()) return lock.busy() ? kPbBusy : kPbWriteFailed;
-    const WriteLockScope scope(writeLocked_);
-    // The mark follows the group to the disk at once: were it lost, damage
-    // among the group's changes could be taken for an unfinished group.
+    // The group's changes reach the disk whatever else holds the file.
     if (int32_t result = Flush(); result != kPbOk) return result;
+    // The mark follows the group to the disk at once: were it lost, damage
+    // among the group's changes could be taken for an unfinished group. It
+    // needs the lock (another handle may be compacting into its sector);
+    // without it the changes are on the disk all the same.
+    FileLock lock(io_.handle(), true);
+    if (!lock.held()) return lock.busy() ? kPbOk : kPbWriteFailed;
+    const WriteLockScope scope(writeLocked_);
     WriteMark();
     const int32_t result = Flush();
     io_.Stamp(&stamp_);

@@ -29,11 +29,16 @@ public:
     HANDLE handle() const { return io_.handle(); }
     uint64_t identity() const { return identity_; }
     bool readOnly() const { return readOnly_; }
-    pbcore::FileKind kind() const { return state_.header.kind; }
+    // The kind the file was opened as. A file that another program turns
+    // into another kind is no longer this phonebook: every call through the
+    // handle is refused from then on (a caller's records are sized for the
+    // kind it was told of).
+    pbcore::FileKind kind() const { return kind_; }
     const pbcore::Phonebook& book() const { return state_.book; }
 
-    // Brings the records up to date with the file.
-    int32_t Refresh();
+    // Brings the records up to date with the file; waits at most
+    // `lockWaitMs` for another program that holds it while it must be read whole.
+    int32_t Refresh(DWORD lockWaitMs = kLockWaitMs);
     // Plans a change on fresh records under the write lock, applies it and
     // appends it to the file.
     using Planner = std::function<int32_t(const pbcore::Phonebook&, pbcore::Change*)>;
@@ -58,17 +63,23 @@ public:
 private:
     Store(HANDLE h, bool readOnly, std::wstring path) : io_(h), readOnly_(readOnly), path_(std::move(path)) {}
     static int32_t Finish(HANDLE h, bool readOnly, std::wstring path, std::unique_ptr<Store>* out);
-    int32_t Reload();
-    int32_t Reload(std::vector<uint8_t>* bytes);  // keeps the bytes read
+    int32_t Reload(DWORD lockWaitMs = kLockWaitMs);
+    int32_t Reload(std::vector<uint8_t>* bytes, DWORD lockWaitMs = kLockWaitMs);  // keeps the bytes read
     int32_t DropTornTail(bool* reloaded);
     int32_t SetAsideDamage();
     int32_t Flush();
     void WriteMark();
+    // The same mark in the header's own sector too, so that no older mark
+    // there claims more than the log holds.
+    void WriteMarkBothPlaces();
     void MaybeCompact();
 
     FileIo io_;
     bool readOnly_;
     std::wstring path_;            // full path, for the name of a kept copy
+    pbcore::FileKind kind_ = pbcore::FileKind::Current;
+    bool opened_ = false;          // the first read is done: kind_ holds
+    bool kindChanged_ = false;
     uint64_t identity_ = 0;
     FileStamp stamp_;
     pbcore::BookState state_;

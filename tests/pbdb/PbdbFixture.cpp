@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include "pbdb/core/CleanImage.h"
 #include "pbdb/core/Codec.h"
+#include "pbdb/core/DurableMark.h"
+#include "pbdb/core/LogImage.h"
+#include "pbdb/core/Result.h"
 
 namespace pbdb_test {
 
@@ -43,6 +47,45 @@ void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
     DWORD written = 0;
     if (!bytes.empty()) ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     ::CloseHandle(h);
+}
+
+void RewriteInPlace(const std::wstring& path, const std::vector<uint8_t>& bytes) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    EXPECT_TRUE(::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    EXPECT_TRUE(::SetEndOfFile(h));
+    ::CloseHandle(h);
+}
+
+std::vector<uint8_t> BookWithOneBigGroup(int entries, uint64_t fileId) {
+    pbcore::Phonebook book(pbcore::FileKind::Current);
+    pbcore::Op group{pbcore::Op::kPut, {}};
+    group.record.kind = pbcore::kGroup;
+    group.record.texts[pbcore::kName] = u"Everyone";
+    for (int i = 1; i <= entries; ++i) {
+        pbcore::Op entry{pbcore::Op::kPut, {}};
+        entry.record.id = static_cast<uint16_t>(i);
+        const std::string digits = std::to_string(i);
+        entry.record.texts[pbcore::kName] = u"Person " + std::u16string(digits.begin(), digits.end());
+        entry.record.texts[pbcore::kFax] = u"030 " + std::u16string(digits.begin(), digits.end());
+        EXPECT_EQ(book.Apply(entry), pbcore::kOk);
+        group.record.members.push_back(static_cast<uint16_t>(i));
+    }
+    group.record.id = static_cast<uint16_t>(entries + 1);
+    EXPECT_EQ(book.Apply(group), pbcore::kOk);
+    book.SetNextId(static_cast<uint16_t>(entries + 2));
+    return pbcore::CleanImage(book, fileId);
+}
+
+void ClaimMoreThanTheLog(const std::wstring& path, uint32_t more) {
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    pbcore::BookState state;
+    ASSERT_EQ(pbcore::ReadFileImage(bytes.data(), bytes.size(), &state), pbcore::kOk);
+    const auto mark = pbcore::EncodeMark({state.header.epoch, state.lastSeq + more, state.header.fileId});
+    std::copy(mark.begin(), mark.end(), bytes.begin() + state.slotIndex * pbcore::kSlotSize + pbcore::kMarkOffset);
+    WriteBytes(path, bytes);
 }
 
 void MakeEmpty(const std::wstring& path, pbcore::FileKind kind) {

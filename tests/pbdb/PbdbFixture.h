@@ -23,6 +23,17 @@ void MakeEmpty(const std::wstring& path, pbcore::FileKind kind);
 
 std::vector<uint8_t> ReadBytes(const std::wstring& path);
 void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes);
+// Another program writes `bytes` over the file where it is (the same file,
+// not a new one at the path), as an editor that saves in place does.
+void RewriteInPlace(const std::wstring& path, const std::vector<uint8_t>& bytes);
+
+// The file of a current-format book of `entries` entries and one group,
+// "Everyone", that lists them all; `fileId` tells it from other books.
+std::vector<uint8_t> BookWithOneBigGroup(int entries, uint64_t fileId);
+// Puts a durable mark in the sector of the book's header itself that says
+// `more` changes past the last one of its log reached the disk: the file of
+// a book whose last changes are unreadable, as a program might leave it.
+void ClaimMoreThanTheLog(const std::wstring& path, uint32_t more);
 
 // Every record, its texts and members, one line each, through a fresh open
 // (by this library, or the one given); "open failed: N" when the library

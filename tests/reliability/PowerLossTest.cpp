@@ -19,6 +19,7 @@
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/TextResourceLoader.h"
 #include "store/PhonebookDB.h"
+#include "tests/harness/HeldBookLock.h"
 #include "tests/harness/Language.h"
 #include "tests/harness/Windows.h"
 #include "tests/pbdb/PbdbFixture.h"
@@ -223,6 +224,36 @@ TEST_P(PowerLoss, AGroupedImportAtEveryPoint) {
     Tally tally;
     recording.Simulate(dir.File(L"cut.") + KindName(GetParam()), &tally);
     Print((std::string("a grouped import of 40, ") + (GetParam() == FileKind::Current ? "cpb2" : "pb")).c_str(), tally);
+}
+
+// A group of changes that could not begin (another program held the book)
+// is no group: each change after it is acknowledged only once it is on the
+// disk, as any change outside a group.
+TEST_P(PowerLoss, AGroupThatCouldNotBeginIsNoGroup) {
+    testing_support::TempFolder dir;
+    const std::wstring path = dir.File(std::wstring(L"book.") + KindName(GetParam()));
+    WriteRecorder recorder;
+    ASSERT_TRUE(recorder.installed());
+    std::vector<pbtool::Item> made;
+    MakeBook(path, GetParam(), 6, &made);
+    pbtool::Book book(Lib());
+    ASSERT_EQ(book.Open(path, false), 0);
+    Recording recording(recorder, path);
+    recording.Run([&] {
+        testing_support::HeldBookLock other(path);
+        ASSERT_TRUE(other.held());
+        EXPECT_EQ(book.BeginChanges(), pbdb::kPbBusy);
+    });
+    for (int i = 0; i < 3; ++i) {
+        recording.Run([&] {
+            pbtool::Item item = Entry(L"After " + std::to_wstring(i), L"060 " + std::to_wstring(i));
+            ASSERT_EQ(book.Add(&item), 0);
+        });
+    }
+    Tally tally;
+    recording.Simulate(dir.File(L"cut.") + KindName(GetParam()), &tally);
+    Print((std::string("changes after a group that could not begin, ") +
+           (GetParam() == FileKind::Current ? "cpb2" : "pb")).c_str(), tally);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PowerLoss, testing::Values(FileKind::Current, FileKind::Eight),

@@ -77,7 +77,7 @@ int32_t Book::OpenAnsi(const std::wstring& path, bool readOnly) {
 int32_t Book::Add(Item* item) {
     int32_t result = -1;
     if (utf16_) {
-        pbdb::WideRecord record(limit_);
+        pbdb::WideRecord record;
         record.pbe.kind = static_cast<uint8_t>(item->kind);
         Put(record.pbe.name, item->name);
         Put(record.pbe.fax, item->fax);
@@ -85,7 +85,7 @@ int32_t Book::Add(Item* item) {
         lib_.wide.AddEntry(&wide_.h, &record.pbe, &result);
         item->id = record.pbe.id;
     } else {
-        pbdb::AnsiRecord record(limit_);
+        pbdb::AnsiRecord record;
         record.pbe.kind = static_cast<uint8_t>(item->kind);
         Put(record.pbe.name, ToAnsi(item->name));
         Put(record.pbe.fax, ToAnsi(item->fax));
@@ -99,11 +99,11 @@ int32_t Book::Add(Item* item) {
 int32_t Book::Get(uint16_t id, Item* out) {
     int32_t result = -1;
     if (utf16_) {
-        pbdb::WideRecord record(limit_);
+        pbdb::WideRecord record;
         lib_.wide.GetEntry(&wide_.h, &record.pbe, L"", L"", id, &result);
         if (result == pbdb::kPbOk) *out = FromWide(record.pbe);
     } else {
-        pbdb::AnsiRecord record(limit_);
+        pbdb::AnsiRecord record;
         lib_.ansi.GetEntry(&ansi_.h, &record.pbe, "", "", id, &result);
         if (result == pbdb::kPbOk) *out = FromAnsiRecord(record.pbe);
     }
@@ -113,11 +113,11 @@ int32_t Book::Get(uint16_t id, Item* out) {
 int32_t Book::Find(const std::wstring& name, const std::wstring& fax, Item* out) {
     int32_t result = -1;
     if (utf16_) {
-        pbdb::WideRecord record(limit_);
+        pbdb::WideRecord record;
         lib_.wide.GetEntry(&wide_.h, &record.pbe, name.c_str(), fax.c_str(), pbdb::kNoId, &result);
         if (result == pbdb::kPbOk) *out = FromWide(record.pbe);
     } else {
-        pbdb::AnsiRecord record(limit_);
+        pbdb::AnsiRecord record;
         lib_.ansi.GetEntry(&ansi_.h, &record.pbe, ToAnsi(name).c_str(), ToAnsi(fax).c_str(), pbdb::kNoId, &result);
         if (result == pbdb::kPbOk) *out = FromAnsiRecord(record.pbe);
     }
@@ -142,14 +142,14 @@ int32_t Book::Modify(const Item& item) {
     int32_t result = -1;
     const auto id = static_cast<uint16_t>(item.id);
     if (utf16_) {
-        pbdb::WideRecord record(limit_);
+        pbdb::WideRecord record;
         record.pbe.kind = static_cast<uint8_t>(item.kind);
         Put(record.pbe.name, item.name);
         Put(record.pbe.fax, item.fax);
         for (int i = 0; i < pbdb::kExtraFieldCount; ++i) PutExtra(record.extra(i), item.extras[i]);
         lib_.wide.ModifyEntry(&wide_.h, id, &record.pbe, &result);
     } else {
-        pbdb::AnsiRecord record(limit_);
+        pbdb::AnsiRecord record;
         record.pbe.kind = static_cast<uint8_t>(item.kind);
         Put(record.pbe.name, ToAnsi(item.name));
         Put(record.pbe.fax, ToAnsi(item.fax));
@@ -166,10 +166,11 @@ int32_t Book::Remove(uint16_t id) {
     return result;
 }
 
-void Book::BeginChanges() {
+int32_t Book::BeginChanges() {
     int32_t result = -1;
     if (utf16_ && lib_.wideExtras.BeginChanges) lib_.wideExtras.BeginChanges(&wide_.h, &result);
     if (!utf16_ && lib_.ansiExtras.BeginChanges) lib_.ansiExtras.BeginChanges(&ansi_.h, &result);
+    return result;
 }
 
 void Book::EndChanges() {
@@ -194,25 +195,33 @@ bool Book::OpenReport(bool* damageFound, std::wstring* keptCopy) {
     return result == pbdb::kPbOk;
 }
 
-std::vector<Item> Book::List(const std::wstring& search) {
+std::vector<Item> Book::List(const std::wstring& search, int32_t* why) {
     std::vector<Item> items;
     uint16_t cursor = pbdb::kNoId;
     int32_t end = 0;
     if (utf16_) {
-        pbdb::WideRecord record(limit_);
+        pbdb::WideRecord record;
         while (!end) {
             record.Clear();
             if (lib_.wide.FindFirstOrNext(&wide_.h, &record.pbe, search.c_str(), &cursor, &end))
                 items.push_back(FromWide(record.pbe));
         }
     } else {
-        pbdb::AnsiRecord record(limit_);
+        pbdb::AnsiRecord record;
         const std::string text = ToAnsi(search);
         while (!end) {
             record.Clear();
             if (lib_.ansi.FindFirstOrNext(&ansi_.h, &record.pbe, text.c_str(), &cursor, &end))
                 items.push_back(FromAnsiRecord(record.pbe));
         }
+    }
+    if (why) {
+        // An earlier library cannot tell: what it listed is all there is.
+        int32_t step = 0;
+        int32_t result = 0;
+        if (utf16_ && lib_.wideExtras.GetFindResult) lib_.wideExtras.GetFindResult(&wide_.h, &step, &result);
+        if (!utf16_ && lib_.ansiExtras.GetFindResult) lib_.ansiExtras.GetFindResult(&ansi_.h, &step, &result);
+        *why = result != 0 ? result : step;
     }
     return items;
 }

@@ -43,13 +43,16 @@ public:
     int32_t Remove(uint16_t id);
     // Groups changes so they reach the disk once, at the end; without the
     // library's optional calls, every change is flushed on its own.
-    void BeginChanges();
+    // The library's result; -1 without its optional calls.
+    int32_t BeginChanges();
     void EndChanges();
     // What the open found: whether changes behind a break in the log were
     // unreadable, and the copy of the file kept beside it (empty for none).
     bool OpenReport(bool* damageFound, std::wstring* keptCopy);
-    // Every record that the search words find, in the library's order.
-    std::vector<Item> List(const std::wstring& search);
+    // Every record that the search words find, in the library's order;
+    // `why` gets 0 when the book was read, else why not (33 another program
+    // holds it...), and then the list holds at most what was read before.
+    std::vector<Item> List(const std::wstring& search, int32_t* why = nullptr);
 
 private:
     int32_t OpenAnsi(const std::wstring& path, bool readOnly);

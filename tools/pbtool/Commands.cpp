@@ -162,7 +162,10 @@ int List(pbdb::Library& lib, const Args& args) {
     if (int32_t result = book.Open(args[0], true); result != 0) return Fail(L"cannot open " + args[0], result);
     std::wstring search;
     for (size_t i = 1; i < args.size(); ++i) search += (i > 1 ? L" " : L"") + args[i];
-    for (const Item& item : book.List(search)) Print(Describe(item) + L"\n");
+    int32_t why = 0;
+    const std::vector<Item> items = book.List(search, &why);
+    if (why != 0) return Fail(L"could not read " + args[0], why);
+    for (const Item& item : items) Print(Describe(item) + L"\n");
     return 0;
 }
 
@@ -170,7 +173,10 @@ int Dump(pbdb::Library& lib, const Args& args) {
     if (args.empty()) return Fail(L"usage: pbtool dump FILE", -1);
     Book book(lib);
     if (int32_t result = book.Open(args[0], true); result != 0) return Fail(L"cannot open " + args[0], result);
-    for (const Item& item : book.List(L"")) {
+    int32_t why = 0;
+    const std::vector<Item> items = book.List(L"", &why);
+    if (why != 0) return Fail(L"could not read " + args[0], why);
+    for (const Item& item : items) {
         std::wstring line = Describe(item);
         for (const std::wstring& extra : item.extras) line += L"\t" + extra;
         if (item.kind == pbdb::kKindGroup) {
