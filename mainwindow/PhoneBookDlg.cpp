@@ -9,6 +9,7 @@
 #include "shell/services/Settings.h"
 #include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
+#include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"
 
 namespace {
@@ -73,6 +74,7 @@ void CPhoneBookDlg::OnCommand(int id, int code) {
     RunCommand(id, code);
     // A change the store refused because the book went away.
     if (model_ && model_->store().lost()) LetGoOfBook();
+    else UpdateTitle();
 }
 
 bool CPhoneBookDlg::OnNotify(const NMHDR& header) {
@@ -187,7 +189,15 @@ INT_PTR CPhoneBookDlg::OnInit() {
 }
 
 void CPhoneBookDlg::UpdateTitle() {
-    ::SetWindowTextW(hwnd_, app::Text(IsReadOnly() ? txt::CaptionReadOnly : txt::CaptionWritable).c_str());
+    std::wstring title = app::Text(IsReadOnly() ? txt::CaptionReadOnly : txt::CaptionWritable);
+    if (const int32_t problem = model_ ? model_->listingProblem() : 0; problem != 0) {
+        const UINT suffix = problem == pbdb::kPbBusy ? txt::CaptionBusy : txt::CaptionUnread;
+        title = cvn::FormatText(app::Text(suffix), {title});
+    }
+    // Set only when it changes: every command and every look ends here.
+    if (title == title_) return;
+    title_ = title;
+    ::SetWindowTextW(hwnd_, title.c_str());
 }
 
 void CPhoneBookDlg::ResetControlTexts() {

@@ -68,6 +68,8 @@ private:
     bool OnFollowMessage(UINT message, WPARAM wParam);
 
     // window (PhoneBookDlg.cpp)
+    // The title says whether the book is read-only, and when the list could
+    // not be read (another program holds the book) that it is not up to date.
     void UpdateTitle();
     void ResetControlTexts();
     void RunCommand(int id, int code);
@@ -149,5 +151,5 @@ private:
     BitmapButton buttons_[kButtonCount];
     BookWatch watch_;
     bool followPending_ = false;  // a look put off while a dialog or command ran
-    bool emptyListingSeen_ = false;
+    std::wstring title_;          // what the title bar shows now
 };

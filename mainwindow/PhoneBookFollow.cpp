@@ -44,7 +44,6 @@ void CPhoneBookDlg::FollowBook() {
     if (watch_.path() != path) {
         watch_.Watch(path);
         PublishNotification();
-        emptyListingSeen_ = false;
     }
     if (path.empty()) return;
     if (busy_ > 0 || !::IsWindowEnabled(hwnd_)) {
@@ -54,9 +53,9 @@ void CPhoneBookDlg::FollowBook() {
     followPending_ = false;
     if (!model_->ListIsStale() || BookGone()) return;
     Busy busy(busy_);
-    // Nothing back for a list that had rows may be a book its writer still
-    // holds: looked at again next time, and a second empty answer is the book's.
-    emptyListingSeen_ = !model_->RefreshList(emptyListingSeen_);
+    model_->RefreshList();
+    if (model_->store().lost()) LetGoOfBook();
+    else UpdateTitle();
 }
 
 bool CPhoneBookDlg::OnFollowMessage(UINT message, WPARAM wParam) {

@@ -27,13 +27,16 @@ public:
     void Reload(bool withGroups);
     // Reads the primary list anew after another program changed the book:
     // the same search, the selection (by record), the top row and the sort
-    // stay as the user left them, and no wait cursor shows. A listing that
-    // comes back empty where the list has rows may be a book the writer
-    // still holds: it changes nothing and gives false unless acceptEmpty.
-    bool RefreshList(bool acceptEmpty);
+    // stay as the user left them, and no wait cursor shows.
+    void RefreshList();
     // Whether the open file changed since the primary list was last read
-    // from it (by anybody, this program included).
+    // from it (by anybody, this program included), or the last reading
+    // could not read it.
     bool ListIsStale() const;
+    // Why the last reading of the primary list could not read the book (the
+    // store's code: 33 another program holds it, others: unreadable), or 0.
+    // Such a reading leaves the list as it was; the next look reads again.
+    int32_t listingProblem() const { return listingProblem_; }
     bool ConvertPhonebook(const std::wstring& sourcePath);
 
     // --- the lists
@@ -111,4 +114,8 @@ private:
     ItemList cache_;
     bool refreshing_ = false;  // RefreshList at work: no wait cursor
     PhonebookDB::FileStamp listedStamp_;  // the file as the primary list was read from it
+    int32_t listingProblem_ = 0;
+    // Lists the book into `items`; false (the problem noted) when it could
+    // not be read, true (and the stamp noted) when it was.
+    bool ListBook(ItemList& items, bool withGroups);
 };

@@ -25,37 +25,51 @@ void CPhonebook::AttachPrimaryList(ListViewUIControl* list) {
     if (list->GetColumnCount() != 2) SetupColumns(*list);
 }
 
-void CPhonebook::Reload(bool withGroups) {
-    cache_.clear();
-    if (!store_.IsFileOpen() || !primary_) return;
-    cvn::WaitCursor wait;
+bool CPhonebook::ListBook(ItemList& items, bool withGroups) {
     // Taken before the listing: a change while it runs is seen next time.
-    listedStamp_ = store_.OpenFileStamp();
+    const PhonebookDB::FileStamp stamp = store_.OpenFileStamp();
     store_.SetSearchText(searchText_);
-    store_.ListEntries(cache_, withGroups);
+    const int32_t result = store_.ListEntries(items, withGroups);
+    // A book that is gone is the window's to let go of, rows and all.
+    if (result != kResultOk && !store_.lost()) {
+        listingProblem_ = result;
+        return false;
+    }
+    listingProblem_ = kResultOk;
+    listedStamp_ = stamp;
+    return true;
+}
+
+void CPhonebook::Reload(bool withGroups) {
+    if (!store_.IsFileOpen() || !primary_) {
+        cache_.clear();
+        listingProblem_ = kResultOk;
+        return;
+    }
+    cvn::WaitCursor wait;
+    ItemList items;
+    // A book another program holds is not a book without records: the rows
+    // stay as they were.
+    if (!ListBook(items, withGroups)) return;
+    cache_ = std::move(items);
     RefillList(true);
 }
 
-bool CPhonebook::RefreshList(bool acceptEmpty) {
+void CPhonebook::RefreshList() {
     ListViewUIControl* list = primary_;
-    if (!list || CurrentList() != list || !store_.IsFileOpen()) return true;
+    if (!list || CurrentList() != list || !store_.IsFileOpen()) return;
     ItemList items;
-    const PhonebookDB::FileStamp stamp = store_.OpenFileStamp();
-    store_.SetSearchText(searchText_);
-    store_.ListEntries(items, true);
-    if (items.empty() && list->GetItemCount() > 0 && !acceptEmpty) return false;
-    listedStamp_ = stamp;
+    if (!ListBook(items, true)) return;
     const ListViewUIControl::View view = list->SaveView();
     cache_ = std::move(items);
     refreshing_ = true;
     RefillList(true);
     refreshing_ = false;
     list->RestoreView(view);
-    return true;
 }
 
 bool CPhonebook::ListIsStale() const {
-    return store_.IsFileOpen() && !(store_.OpenFileStamp() == listedStamp_);
+    return store_.IsFileOpen() && (listingProblem_ != kResultOk || !(store_.OpenFileStamp() == listedStamp_));
 }
 
 void CPhonebook::RefillList(bool primary) {

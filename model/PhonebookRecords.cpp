@@ -27,6 +27,7 @@ CPhonebook::~CPhonebook() {
 
 void CPhonebook::CloseBook() {
     store_.Close();
+    listingProblem_ = kResultOk;
     if (primary_) primary_->DeleteAllItems();
     if (secondary_) secondary_->DeleteAllItems();
 }
@@ -178,33 +179,30 @@ void CPhonebook::DeleteSelected() {
 
 void CPhonebook::CopySelectedToPhonebook(const std::wstring& openPath, const std::wstring& otherPath) {
     primaryCurrent_ = 1;
-    if (!primary_ || primary_->GetSelectedCount() == 0) return;
-    cache_.clear();
+    if (!primary_ || primary_->GetSelectedCount() == 0 || otherPath.empty()) return;
     cvn::WaitCursor wait;
-    {
+    // The records behind the selected rows, as stored, first.
+    std::vector<std::unique_ptr<StoreRecord>> records;
+    for (int row = primary_->GetNextSelectedItem(0); row != -1; row = primary_->GetNextSelectedItem(row + 1)) {
         auto record = store_.MakeRecord();
-        for (int row = primary_->GetNextSelectedItem(0); row != -1; row = primary_->GetNextSelectedItem(row + 1)) {
-            record->Clear();
-            if (FindRecord(*record, row) == kResultOk) store_.AppendItemFromRecord(cache_, *record);
-        }
+        if (FindRecord(*record, row) == kResultOk) records.push_back(std::move(record));
     }
-    for (const ItemPtr& item : cache_) {
-        auto record = store_.MakeRecord();
-        if (store_.GetEntry(*record, item->GetText(PhonebookItem::kName), item->GetText(PhonebookItem::kFax),
-                            static_cast<uint16_t>(item->id)) != kResultOk) {
-            continue;
-        }
-        store_.setUseWide(true);
-        store_.setCurrentFormat(true);
-        if (store_.Open(otherPath, 0, false)) {
-            // A record of the other book's family, with the texts as stored.
-            auto copy = store_.MakeRecord();
-            copy->CopyTextsFrom(*record);
-            store_.AddEntry(*copy, true);
-        }
-        store_.setUseWide(true);
-        store_.setCurrentFormat(true);
-        store_.Open(openPath, 0, true);
+    if (records.empty()) return;
+    // Then the personal book, opened once for all of them beside the open
+    // book, which stays as it is: a book opened once per row would tell the
+    // user once per row what opening it found.
+    PhonebookDB personal;
+    personal.setReporter(&reporter_);
+    personal.IsLibraryPresent();
+    static_cast<void>(openPath);  // the open book is neither closed nor opened again
+    if (!personal.Open(otherPath, 0, false)) return;
+    PhonebookDB::ChangesInOneGo inOneGo(personal);
+    for (const auto& record : records) {
+        auto copy = personal.MakeRecord();
+        copy->CopyTextsFrom(*record);
+        const int32_t result = personal.AddEntry(*copy, true);
+        // A book that refuses to be written (told once) gets no more tries.
+        if (result != kResultOk && result != kResultDuplicate && result != kResultFull) break;
     }
 }
 

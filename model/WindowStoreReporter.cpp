@@ -100,3 +100,12 @@ void WindowStoreReporter::DamagedBookKept(const std::wstring& path, const std::w
     ui::ShowMessageBox(owner_, cvn::FormatText(app::Text(txt::DamagedBookKept), {path, copy}),
                        app::Text(txt::DamagedBookTitle), MB_OK | MB_ICONWARNING | app::MessageBoxReading());
 }
+
+void WindowStoreReporter::DamagedBookShownInPart(const std::wstring& path) {
+    ui::ShowMessageBox(owner_, cvn::FormatText(app::Text(txt::DamagedBookShownInPart), {path}),
+                       app::Text(txt::DamagedBookTitle), MB_OK | MB_ICONWARNING | app::MessageBoxReading());
+}
+
+void WindowStoreReporter::BookReplaced(const std::wstring& path) {
+    Warn(cvn::FormatText(app::Text(txt::BookReplaced), {path}), txt::BookUnreachableTitle);
+}

@@ -24,6 +24,8 @@ public:
     void BookBusy(const std::wstring& path) override;
     void ChangeNotWritten(const std::wstring& path, int32_t error) override;
     void DamagedBookKept(const std::wstring& path, const std::wstring& copy) override;
+    void DamagedBookShownInPart(const std::wstring& path) override;
+    void BookReplaced(const std::wstring& path) override;
 
 private:
     // The result dialog with the title `titleId`; false when it could not be made.

@@ -53,8 +53,16 @@ public:
     virtual bool BeginChanges() = 0;
     // False when the library has no EndChanges; else its result is in `result`.
     virtual bool EndChanges(int32_t* result) = 0;
-    // The copy of a damaged file the last open kept beside it, or empty.
-    virtual std::wstring KeptCopy() = 0;
+    // What the last open found: damage (changes it could not read), and the
+    // copy of the file it kept beside it (empty when none was kept).
+    struct OpenReport {
+        bool damage = false;
+        std::wstring copy;
+    };
+    virtual OpenReport WhatOpeningFound() = 0;
+    // Why the last listing step ended: 0 when it read the book (or the
+    // library cannot tell), else the library's reason (33 busy, ...).
+    virtual int32_t FindResult() = 0;
 
     // --- the search, as the library receives it
     // `pieces` are the fragments' texts; the list ends with an empty element.

@@ -132,13 +132,23 @@ bool FamilyBook<F>::EndChanges(int32_t* result) {
 }
 
 template <typename F>
-std::wstring FamilyBook<F>::KeptCopy() {
+BookFamily::OpenReport FamilyBook<F>::WhatOpeningFound() {
     if (!extras_.GetOpenReport) return {};
     int32_t damage = 0;
     int32_t result = -1;
     std::vector<Char> buffer(32768);
     extras_.GetOpenReport(&handle_, &damage, buffer.data(), static_cast<uint32_t>(buffer.size()), &result);
-    return result == 0 ? FromText<F>(buffer.data()) : std::wstring();
+    if (result != 0) return {};
+    return {damage != 0, FromText<F>(buffer.data())};
+}
+
+template <typename F>
+int32_t FamilyBook<F>::FindResult() {
+    if (!extras_.GetFindResult) return 0;
+    int32_t step = 0;
+    int32_t result = -1;
+    extras_.GetFindResult(&handle_, &step, &result);
+    return result == 0 ? step : result;
 }
 
 template <typename F>

@@ -37,7 +37,8 @@ public:
     void RemoveFromGroup(uint16_t groupId, uint16_t entryId, int32_t* result) override;
     bool BeginChanges() override;
     bool EndChanges(int32_t* result) override;
-    std::wstring KeptCopy() override;
+    OpenReport WhatOpeningFound() override;
+    int32_t FindResult() override;
 
     void SetFragments(const std::vector<std::wstring>& pieces) override;
     const std::vector<const FragmentElement*>& FragmentList() const override { return fragmentList_; }

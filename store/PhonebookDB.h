@@ -63,7 +63,11 @@ public:
     void SetSearchText(const std::wstring& text);
     // The fragment list of the family in use, as the library receives it.
     const std::vector<const FragmentElement*>& FragmentList() const { return InUse().FragmentList(); }
-    void ListEntries(ItemList& list, bool includeGroups);
+    // 0 when the book was read; else why not (33: another program holds it;
+    // 6: it is no longer the book that was opened, and the store has let go
+    // of it and said so; others: it could not be read), and the list holds
+    // at most what was read before.
+    int32_t ListEntries(ItemList& list, bool includeGroups);
 
     // --- entries
     int32_t AddEntry(StoreRecord& record, bool showMessages);
@@ -153,8 +157,9 @@ private:
     bool OpenFailed(const std::wstring& requestedPath);
     // True when a change may go to the book; else tells the user once.
     bool MayChange();
-    // After an open: when the library kept a copy of a damaged file, says so once.
-    void TellOfKeptCopy();
+    // After an open: when the library found the book damaged, says so once,
+    // with the copy it kept aside, if any.
+    void TellWhatOpeningFound();
     bool BeginChanges(BookFamily& family);
     void EndChanges(BookFamily& family);
     // The family that serves the open book (or is to open the next one).

@@ -31,6 +31,8 @@ public:
     void BookBusy(const std::wstring&) override {}
     void ChangeNotWritten(const std::wstring&, int32_t) override {}
     void DamagedBookKept(const std::wstring&, const std::wstring&) override {}
+    void DamagedBookShownInPart(const std::wstring&) override {}
+    void BookReplaced(const std::wstring&) override {}
 };
 
 StoreReporter& Nobody() {
@@ -88,8 +90,9 @@ void PhonebookDB::InitRecord(StoreRecord& record) {
     uint16_t count = FamilyOf(record.wide()).extraFieldCount();
     // The editor fills fields 0 to 4; the library writes as many as it reports.
     size_t extras = count < 5 ? 5 : count;
-    size_t room = entryLimit_ > 0 ? static_cast<size_t>(entryLimit_) : 1;
-    record.Allocate(extras, room);
+    // Room for the members of the largest kind of book, whatever kind is
+    // open: a book can turn into another kind under an open handle.
+    record.Allocate(extras, static_cast<size_t>(pbdb::kCurrentEntryLimit));
 }
 
 std::unique_ptr<StoreRecord> PhonebookDB::MakeRecord() {

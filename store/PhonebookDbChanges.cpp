@@ -29,8 +29,8 @@ void PhonebookDB::EndChanges(BookFamily& family) {
     NoteResult(result);
 }
 
-void PhonebookDB::TellOfKeptCopy() {
-    const std::wstring copy = InUse().KeptCopy();
-    if (copy.empty()) return;
-    reporter_->DamagedBookKept(path_, copy);
+void PhonebookDB::TellWhatOpeningFound() {
+    const BookFamily::OpenReport report = InUse().WhatOpeningFound();
+    if (!report.copy.empty()) reporter_->DamagedBookKept(path_, report.copy);
+    else if (report.damage) reporter_->DamagedBookShownInPart(path_);
 }

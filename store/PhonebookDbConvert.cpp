@@ -82,8 +82,11 @@ bool PhonebookDB::ConvertToCurrentFormat() {
         old.IsLibraryPresent();
         if (old.Open(source, 0, true)) {
             old.SetSearchText(L"");
-            old.ListEntries(items, true);
-            if (Create(building)) {
+            // A listing that could not read the old book (another program
+            // holds it) would make a new book without its records.
+            const int32_t listing = old.ListEntries(items, true);
+            if (listing != kResultOk) lastFileRefusal_ = listing;
+            if (listing == kResultOk && Create(building)) {
                 result = true;
                 // Written as one: the new book takes its name only when whole anyway.
                 ChangesInOneGo inOneGo(*this);

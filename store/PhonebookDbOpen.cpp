@@ -63,7 +63,7 @@ bool PhonebookDB::Open(const std::wstring& requested, int depth, bool readOnlyWi
         return OpenFailed(requested);
     }
     if (!family.Signed()) return OpenFailed(requested);
-    TellOfKeptCopy();
+    TellWhatOpeningFound();
     return true;
 }
 
@@ -107,10 +107,10 @@ void PhonebookDB::SetSearchText(const std::wstring& text) {
     InUse().SetFragments(pieces);
 }
 
-void PhonebookDB::ListEntries(ItemList& list, bool includeGroups) {
+int32_t PhonebookDB::ListEntries(ItemList& list, bool includeGroups) {
     list.reserve(200);
     list.clear();
-    if (!BindLibrary() || !IsFileOpen()) return;
+    if (!BindLibrary() || !IsFileOpen()) return kResultOk;
     BookFamily& family = InUse();
     // A search never set is a search for everything.
     if (family.FragmentList().empty()) SetSearchText(L"");
@@ -128,4 +128,13 @@ void PhonebookDB::ListEntries(ItemList& list, bool includeGroups) {
             keepGoing = static_cast<int64_t>(list.size()) <= entryLimit_;
         }
     } while (end == 0 && keepGoing);
+    const int32_t result = family.FindResult();
+    if (result == pbdb::kPbInvalidHandle && !lost_) {
+        // The file behind the handle is no longer the book that was opened
+        // (another program made it another kind of phonebook): nothing more
+        // is read from or written to it.
+        lost_ = true;
+        reporter_->BookReplaced(path_);
+    }
+    return result;
 }

@@ -46,4 +46,10 @@ public:
     virtual void ChangeNotWritten(const std::wstring& path, int32_t error) = 0;
     // Opening found the book damaged and kept the file as it was at `copy`.
     virtual void DamagedBookKept(const std::wstring& path, const std::wstring& copy) = 0;
+    // Opening found the book damaged where it could keep nothing aside (a
+    // read-only book): only what comes before the damage is shown.
+    virtual void DamagedBookShownInPart(const std::wstring& path) = 0;
+    // Another program made the open book a phonebook of another kind: the
+    // window lets go of it; opened again, it shows what it now holds.
+    virtual void BookReplaced(const std::wstring& path) = 0;
 };

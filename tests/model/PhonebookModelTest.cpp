@@ -2,12 +2,16 @@
 // sorting, and its record operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/ListStateScope.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
+#include "shell/util/ScopedHandles.h"
 #include "shell/util/TextFormat.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
+#include "tests/pbdb/PbdbFixture.h"
 #include "tests/program/ModelFixture.h"
 
 namespace ts = testing_support;
@@ -248,6 +252,54 @@ TEST_F(Model, CopiesSelectedEntriesIntoThePersonalPhonebook) {
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1]->GetText(PhonebookItem::kName), L"Cleo");
     EXPECT_EQ(items[1]->GetText(PhonebookItem::kOrganization), L"Acme");
+}
+
+// Six rows into a personal book, opened once for all of them: what opening
+// it finds, or what keeps it from being written, is told once.
+TEST_F(Model, CopiesManyRowsOpeningThePersonalPhonebookOnce) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 6; ++i) lines.push_back("entry;Row " + std::to_string(i) + ";040 " + std::to_string(i) + ";;;;");
+    std::wstring source = MakeBook(L"shared.cpb2", L"cpb2", lines);
+    const auto copiesKept = [&] {
+        const auto names = ts::NamesIn(folder.path());
+        return std::count_if(names.begin(), names.end(),
+                             [](const std::wstring& name) { return name.find(L"(damaged ") != std::wstring::npos; });
+    };
+    const auto personalHolds = [&](const std::wstring& personal) {
+        CPhonebook other(window.hwnd());
+        EXPECT_TRUE(other.store().Open(personal, 0, true));
+        ItemList items;
+        other.store().SetSearchText(L"");
+        EXPECT_EQ(other.store().ListEntries(items, true), kResultOk);
+        return items.size();
+    };
+    ASSERT_TRUE(Open(source, true));
+
+    // Damaged: opening it keeps the file aside (once) and says so (once).
+    std::wstring personal = MakeBook(L"personal.cpb2", L"cpb2", {"entry;Mine;050 1;;;;"});
+    pbdb_test::ClaimMoreThanTheLog(personal, 3);
+    Select(primary, {0, 1, 2, 3, 4, 5});
+    model->CopySelectedToPhonebook(source, personal);
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].caption, app::Text(txt::DamagedBookTitle));
+    EXPECT_EQ(copiesKept(), 1);
+    EXPECT_EQ(personalHolds(personal), 7u);
+    EXPECT_EQ(model->store().path(), source);
+    EXPECT_EQ(Rows().size(), 6u);
+    seams.boxes.clear();
+
+    // Another program has it open and lets nobody write it: said once.
+    std::wstring held = MakeBook(L"held.cpb2", L"cpb2", {"entry;Mine;050 1;;;;"});
+    {
+        cvn::UniqueHandle other(::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                              0, nullptr));
+        ASSERT_TRUE(other);
+        Select(primary, {0, 1, 2, 3, 4, 5});
+        model->CopySelectedToPhonebook(source, held);
+    }
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].caption, app::Text(txt::ChangeNotWrittenTitle));
+    EXPECT_EQ(personalHolds(held), 1u);
 }
 
 TEST_F(Model, LoadsTheGroupOfARow) {

@@ -39,6 +39,8 @@ public:
     void DamagedBookKept(const std::wstring& path, const std::wstring& copy) override {
         Note(L"DamagedBookKept " + path + L"|" + copy);
     }
+    void DamagedBookShownInPart(const std::wstring& path) override { Note(L"DamagedBookShownInPart " + path); }
+    void BookReplaced(const std::wstring& path) override { Note(L"BookReplaced " + path); }
 
 private:
     static std::wstring Of(const Named& r) { return r.group ? L"group " + r.name : L"entry " + r.name + L"|" + r.fax; }
