@@ -103,69 +103,12 @@ bool CanFold() {
 }
 #endif
 
-// Arithmetic on polynomials modulo the CRC's, in its reflected form (bit 31
-// is x^0): multiplying a register by x^(8n) is what feeding it n zero bytes
-// does, in a few dozen steps however large n is.
-constexpr uint32_t kPolynomial = 0xEDB88320u;
+}  // namespace
 
-constexpr uint32_t MultiplyModP(uint32_t a, uint32_t b) {
-    uint32_t product = 0;
-    for (int i = 0; i < 32; ++i) {
-        product ^= b & (0u - (a >> 31));
-        a <<= 1;
-        b = (b >> 1) ^ (kPolynomial & (0u - (b & 1)));
-    }
-    return product;
-}
-
-// x^(8 * d * 256^k) modulo the polynomial, for each byte d of a length.
-using ShiftTables = std::array<std::array<uint32_t, 256>, 4>;
-constexpr ShiftTables MakeShiftTables() {
-    ShiftTables t{};
-    uint32_t step = 1u << 23;  // x^8: one byte
-    for (auto& table : t) {
-        uint32_t p = 1u << 31;  // x^0
-        for (uint32_t& entry : table) {
-            entry = p;
-            p = MultiplyModP(p, step);
-        }
-        step = p;  // x^(8 * 256^(k+1))
-    }
-    return t;
-}
-const ShiftTables kShift = MakeShiftTables();
-
-#ifdef PBCORE_CARRYLESS
-// The same product with one carry-less multiplication: the 64-bit product,
-// moved up one bit, holds x^0..x^31 in its high half (the reflected form);
-// its low half holds x^32..x^63, which the register reduces as it would
-// four zero bytes.
-PBCORE_FOLD_TARGET uint32_t MultiplyCarryless(uint32_t a, uint32_t b) {
-    const __m128i product = _mm_clmulepi64_si128(_mm_cvtsi32_si128(static_cast<int>(a)),
-                                                 _mm_cvtsi32_si128(static_cast<int>(b)), 0x00);
-    const uint64_t p = static_cast<uint64_t>(_mm_cvtsi128_si64(product)) << 1;
-    const uint32_t low = static_cast<uint32_t>(p);
-    return static_cast<uint32_t>(p >> 32) ^ kTables[3][low & 0xFF] ^ kTables[2][(low >> 8) & 0xFF] ^
-           kTables[1][(low >> 16) & 0xFF] ^ kTables[0][low >> 24];
-}
-#endif
-
-uint32_t Multiply(uint32_t a, uint32_t b) {
-#ifdef PBCORE_CARRYLESS
-    if (CanFold()) return MultiplyCarryless(a, b);
-#endif
-    return MultiplyModP(a, b);
-}
-
-// The register moved on by `bytes` zero bytes, `bytes` below 2^32.
-uint32_t Shift(uint32_t reg, uint64_t bytes) {
-    for (int k = 0; k < 4 && bytes != 0; ++k, bytes >>= 8) {
-        if (bytes & 0xFF) reg = Multiply(kShift[static_cast<size_t>(k)][bytes & 0xFF], reg);
-    }
-    return reg;
-}
-
-uint32_t Register(uint32_t c, const uint8_t* data, size_t size) {
+// Opening a phonebook checks every byte of its log, so this is a good part
+// of what opening costs.
+uint32_t Crc32(const uint8_t* data, size_t size) {
+    uint32_t c = 0xFFFFFFFFu;
 #ifdef PBCORE_CARRYLESS
     if (size >= 64 && CanFold()) {
         const size_t folded = size & ~static_cast<size_t>(15);
@@ -174,30 +117,11 @@ uint32_t Register(uint32_t c, const uint8_t* data, size_t size) {
         size -= folded;
     }
 #endif
-    return TableCrc(c, data, size);
-}
-
-}  // namespace
-
-// Opening a phonebook checks every byte of its log, so this is a good part
-// of what opening costs.
-uint32_t Crc32(const uint8_t* data, size_t size) {
-    return Register(0xFFFFFFFFu, data, size) ^ 0xFFFFFFFFu;
+    return TableCrc(c, data, size) ^ 0xFFFFFFFFu;
 }
 
 uint32_t Crc32Plain(const uint8_t* data, size_t size) {
     return TableCrc(0xFFFFFFFFu, data, size) ^ 0xFFFFFFFFu;
-}
-
-uint32_t Crc32Register(uint32_t reg, const uint8_t* data, size_t size) {
-    return Register(reg, data, size);
-}
-
-// The register is linear in what it starts from: after the span it holds
-// what the span alone gives from 0, plus the start register moved on by the
-// span's length. The CRC starts from all ones, moved on the same way.
-uint32_t Crc32OfSpan(uint32_t regAtStart, uint32_t regAtEnd, uint64_t length) {
-    return ~(regAtEnd ^ Shift(regAtStart ^ 0xFFFFFFFFu, length));
 }
 
 }  // namespace pbcore

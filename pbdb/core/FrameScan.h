@@ -1,9 +1,10 @@
 #pragma once
 // Finding the whole frames among any bytes: behind a break in the log, in a
 // damaged file, in what recovery reads. Every byte could start a frame that
-// claims up to 16 MiB, so checking each place on its own would read the
-// bytes once per place; the scan reads them once, whatever they hold, and
-// keeps in memory only the places whose claimed end is still ahead.
+// claims up to 16 MiB, and checking one costs reading what it claims; the
+// scan gives up once the places it checked in vain have cost a few times the
+// bytes themselves, which no file a writer left behind comes near and a file
+// made to be read slowly reaches at once.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,7 +15,7 @@ namespace pbcore {
 
 struct FrameScanner {
     // Asked first, from the frame's header alone (the checksum not yet
-    // read): a frame not wanted is never decoded nor taken, and the frames
+    // read): a frame not wanted is never checked nor taken, and the frames
     // inside it are looked at as any others. Empty: every frame is wanted.
     std::function<bool(const FrameHeader&)> wanted;
     // Each wanted whole frame (checksum right, operations that decode for
@@ -22,6 +23,8 @@ struct FrameScanner {
     std::function<void(size_t at, size_t length, Frame& frame)> take;
 };
 
-void ScanWholeFrames(const uint8_t* data, size_t size, FileKind kind, const FrameScanner& scanner);
+// False when the scan stopped before the end of the bytes: what lies after
+// the last frame taken was not all looked at.
+bool ScanWholeFrames(const uint8_t* data, size_t size, FileKind kind, const FrameScanner& scanner);
 
 }  // namespace pbcore

@@ -103,14 +103,14 @@ LogTail DescribeTail(const uint8_t* data, size_t size, const BookState& state) {
         if (frame.seq > tail.lastLater) tail.lastLater = frame.seq;
         ++tail.laterFrames;
     };
-    ScanWholeFrames(data, size, state.header.kind, scanner);
+    tail.unexamined = !ScanWholeFrames(data, size, state.header.kind, scanner);
     return tail;
 }
 
 bool IsDamageInTheMiddle(const BookState& state) {
     if (state.tail.refusedFrame) return true;
     if (state.marked) return state.mark.seq > state.lastSeq;
-    return state.tail.laterFrames > 0;
+    return state.tail.laterFrames > 0 || state.tail.unexamined;
 }
 
 }  // namespace pbcore

@@ -20,6 +20,9 @@ struct LogTail {
     uint32_t firstLater = 0;    // the lowest and highest of their sequence numbers
     uint32_t lastLater = 0;
     bool refusedFrame = false;  // the log ended at a whole frame whose changes break the rules
+    // The bytes were not all looked at: so many places there looked like
+    // frames and were not that the scan gave up (no writer leaves that).
+    bool unexamined = false;
 };
 
 struct BookState {
@@ -57,8 +60,8 @@ int32_t ApplyFrames(const uint8_t* data, size_t size, BookState* state, uint32_t
 LogTail DescribeTail(const uint8_t* data, size_t size, const BookState& state);
 
 // Whether what lies behind the break is damage: a frame the mark says was
-// flushed is unreadable, or (without a mark) whole later frames exist, or a
-// whole frame broke the rules.
+// flushed is unreadable, or (without a mark) whole later frames exist or
+// the bytes could not all be looked at, or a whole frame broke the rules.
 bool IsDamageInTheMiddle(const BookState& state);
 
 }  // namespace pbcore

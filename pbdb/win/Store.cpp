@@ -189,7 +189,8 @@ int32_t Store::DropTornTail(bool* reloaded) {
     if (!laterFrames) {
         std::vector<uint8_t> tail;
         if (!io_.ReadAt(state_.end, static_cast<size_t>(stamp_.size - state_.end), &tail)) return kPbReadFailed;
-        laterFrames = pbcore::DescribeTail(tail.data(), tail.size(), state_).laterFrames > 0;
+        const pbcore::LogTail described = pbcore::DescribeTail(tail.data(), tail.size(), state_);
+        laterFrames = described.laterFrames > 0 || described.unexamined;
     }
     if (laterFrames) {
         *reloaded = true;

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "pbdb/core/Codec.h"
 #include "tests/harness/HeldBookLock.h"
 #include "tests/harness/Windows.h"
 #include "tests/pbdb/PbdbFixture.h"
@@ -206,6 +208,58 @@ TEST(OtherPrograms, AListingThatCouldNotReadTheBookSaysSo) {
     const Listing after = ListWithRoom<pbdb::WideFamily>(reader.h, 2500);
     EXPECT_EQ(after.found, 4);
     EXPECT_EQ(after.why, pbdb::kPbOk);
+}
+
+// Behind a small book's log, another program left 2 MiB of frame headers,
+// each claiming to run to the end of the file and none whole: looking at
+// each claim would read the rest of the file once per header. The book
+// opens with everything before them; the bytes are more than any writer
+// leaves, so they count as damage: kept aside once, then cut.
+TEST(OtherPrograms, ATailOfFalseFramesOpensWithTheBookAndIsKeptAsideOnce) {
+    testing_support::TempFolder dir;
+    const std::wstring path = dir.File(L"flooded.cpb2");
+    MakeEmpty(path, FileKind::Current);
+    {
+        pbtool::Book book(Lib());
+        ASSERT_EQ(book.Open(path, false), 0);
+        for (const wchar_t* name : {L"Anna", L"Bert"}) {
+            pbtool::Item item = Entry(name, L"030");
+            ASSERT_EQ(book.Add(&item), 0);
+        }
+    }
+    const std::wstring records = DumpOf(path);
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    std::fill(bytes.begin() + pbcore::kSlotSize, bytes.begin() + pbcore::kLogStart, 0);  // no mark, as of old
+    const size_t start = bytes.size();
+    bytes.resize(start + (2u << 20), 0);
+    for (size_t at = start; at + 28 <= bytes.size(); at += 28) {
+        const uint32_t fields[] = {0x314D5246, static_cast<uint32_t>(bytes.size() - at), 1, 9};
+        std::memcpy(&bytes[at], fields, sizeof(fields));
+        bytes[at + 18] = 0xFF;  // operations enough to fill the claim
+        bytes[at + 19] = 0xFF;
+        bytes[at + 24] = 1;
+    }
+    WriteBytes(path, bytes);
+
+    for (const bool readOnly : {true, false}) {
+        pbtool::Book book(Lib());
+        ASSERT_EQ(book.Open(path, readOnly), 0);
+        bool damage = false;
+        std::wstring copy;
+        ASSERT_TRUE(book.OpenReport(&damage, &copy));
+        EXPECT_TRUE(damage);
+        EXPECT_EQ(copy.empty(), readOnly);
+        EXPECT_EQ(DumpOf(book), records);
+    }
+    pbtool::Book again(Lib());
+    ASSERT_EQ(again.Open(path, false), 0);
+    bool damage = true;
+    std::wstring copy;
+    ASSERT_TRUE(again.OpenReport(&damage, &copy));
+    EXPECT_FALSE(damage);
+    EXPECT_EQ(DumpOf(again), records);
+    EXPECT_EQ(CopiesIn(dir), 1u);
+    EXPECT_LT(ReadBytes(path).size(), start + 1024);
 }
 
 }  // namespace

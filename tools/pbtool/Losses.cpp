@@ -48,6 +48,9 @@ std::wstring DescribeLosses(const pbcore::BookState& state, bool* damaged) {
     std::wstring text = L"damaged: the log breaks at byte " + at + L", after change " + last;
     if (tail.refusedFrame) text += L", at a change that breaks the rules of a phonebook";
     text += L"\n";
+    if (tail.unexamined)
+        text += L"not read: the bytes behind the break hold so much that looks like changes and is not that they "
+                L"were not all looked at; pbtool recover reads what it can\n";
     if (tail.laterFrames > 0) {
         text += L"lost: " + Count(tail.laterFrames, L"whole change") + L" behind the break (" +
                 Numbers(tail.firstLater, tail.lastLater) +
