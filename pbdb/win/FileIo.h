@@ -38,8 +38,9 @@ constexpr DWORD kLockOffsetHigh = 0x40000000;
 // How long a call waits for another program's lock before it gives up busy.
 constexpr DWORD kLockWaitMs = 5000;
 // How long a listing waits: its caller (a window that looks at the book
-// every second) can read again later, and must not freeze meanwhile.
-constexpr DWORD kListingLockWaitMs = 250;
+// every second) can read again later, and must not freeze meanwhile; a
+// change another program makes holds the lock for a few milliseconds.
+constexpr DWORD kListingLockWaitMs = 100;
 
 // Holds a byte-range lock far past the data for its lifetime: exclusive for
 // a writer, shared for a reader that needs the whole file at once. Waits for
