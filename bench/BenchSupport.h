@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,17 @@ inline double NowMs() {
 inline double MedianOf(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The median of `runs` runs of `body`, in milliseconds.
+inline double MedianMs(int runs, const std::function<void()>& body) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double start = NowMs();
+        body();
+        times.push_back(NowMs() - start);
+    }
+    return MedianOf(std::move(times));
 }
 
 // The temporary folder, ending in a backslash.

@@ -24,13 +24,7 @@ double Now() {
 
 // Median of several runs, in seconds.
 double Median(int runs, const std::function<void()>& body) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const double start = Now();
-        body();
-        times.push_back(Now() - start);
-    }
-    return bench::MedianOf(std::move(times));
+    return bench::MedianMs(runs, body) / 1000.0;
 }
 
 uint64_t FileSize(const std::wstring& path) {

@@ -25,16 +25,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-double Median(int runs, const std::function<void()>& body) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const double start = bench::NowMs();
-        body();
-        times.push_back(bench::NowMs() - start);
-    }
-    return bench::MedianOf(std::move(times));
-}
-
 void Put32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -117,7 +107,7 @@ void Write(const std::wstring& path, const Bytes& bytes) {
 // memory used before.
 double ReadAll(const std::wstring& path, size_t size, bool newMemory) {
     Bytes used(newMemory ? 0 : size);
-    return Median(7, [&] {
+    return bench::MedianMs(7, [&] {
         HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, 0, nullptr);
         Bytes fresh(newMemory ? size : 0);
@@ -164,14 +154,14 @@ int main() {
             const double floor = ReadAll(path, bytes.size(), true);
             const double warmFloor = ReadAll(path, bytes.size(), false);
             int32_t opened = -1;
-            const double open = Median(5, [&] {
+            const double open = bench::MedianMs(5, [&] {
                 pbdb::WideBook book;
                 lib.wide.OpenPhonebook(&book.h, path.c_str(), 1, &opened);
             });
             if (opened != 0) std::printf("(open refused: %d)\n", opened);
             Report(kind.open, mib, open, floor, warmFloor);
             if (kind.recover) {
-                const double recover = Median(3, [&] {
+                const double recover = bench::MedianMs(3, [&] {
                     pbcore::Salvaged salvaged;
                     pbcore::Salvage(bytes.data(), bytes.size(), &salvaged);
                 });

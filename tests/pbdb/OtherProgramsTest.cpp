@@ -113,6 +113,17 @@ TEST(OtherPrograms, ABookTurnedIntoAnotherKindIsRefusedNeverWrittenPastTheRoom) 
     TurnedIntoAnotherKind<pbdb::AnsiFamily>(FileKind::Eight);
 }
 
+// A current book at `path` with these entries, each added on its own.
+void MakeBookOf(const std::wstring& path, std::initializer_list<const wchar_t*> names) {
+    MakeEmpty(path, FileKind::Current);
+    pbtool::Book book(Lib());
+    ASSERT_EQ(book.Open(path, false), 0);
+    for (const wchar_t* name : names) {
+        pbtool::Item item = Entry(name, L"030");
+        ASSERT_EQ(book.Add(&item), 0);
+    }
+}
+
 size_t CopiesIn(const testing_support::TempFolder& dir) {
     const auto names = testing_support::NamesIn(dir.path());
     return static_cast<size_t>(std::count_if(names.begin(), names.end(), [](const std::wstring& name) {
@@ -125,15 +136,7 @@ size_t CopiesIn(const testing_support::TempFolder& dir) {
 TEST(OtherPrograms, AMarkThatClaimsMoreThanTheLogCostsOneCopy) {
     testing_support::TempFolder dir;
     const std::wstring path = dir.File(L"personal.cpb2");
-    MakeEmpty(path, FileKind::Current);
-    {
-        pbtool::Book book(Lib());
-        ASSERT_EQ(book.Open(path, false), 0);
-        for (const wchar_t* name : {L"Anna", L"Bert", L"Cleo"}) {
-            pbtool::Item item = Entry(name, L"030");
-            ASSERT_EQ(book.Add(&item), 0);
-        }
-    }
+    MakeBookOf(path, {L"Anna", L"Bert", L"Cleo"});
     ClaimMoreThanTheLog(path, 5);
     const std::wstring records = DumpOf(path);
     for (int open = 1; open <= 3; ++open) {
@@ -186,13 +189,7 @@ TEST(OtherPrograms, ABookGrownPastTheSizeLimitIsNotReadUnderAHandle) {
 TEST(OtherPrograms, AListingThatCouldNotReadTheBookSaysSo) {
     testing_support::TempFolder dir;
     const std::wstring path = dir.File(L"held.cpb2");
-    MakeEmpty(path, FileKind::Current);
-    {
-        pbtool::Book book(Lib());
-        ASSERT_EQ(book.Open(path, false), 0);
-        pbtool::Item anna = Entry(L"Anna", L"1");
-        ASSERT_EQ(book.Add(&anna), 0);
-    }
+    MakeBookOf(path, {L"Anna"});
     pbdb::WideBook reader;
     ASSERT_EQ(OpenWith<pbdb::WideFamily>(reader.h, path, true), 0);
     EXPECT_EQ(ListWithRoom<pbdb::WideFamily>(reader.h, 2500).found, 1);
@@ -218,15 +215,7 @@ TEST(OtherPrograms, AListingThatCouldNotReadTheBookSaysSo) {
 TEST(OtherPrograms, ATailOfFalseFramesOpensWithTheBookAndIsKeptAsideOnce) {
     testing_support::TempFolder dir;
     const std::wstring path = dir.File(L"flooded.cpb2");
-    MakeEmpty(path, FileKind::Current);
-    {
-        pbtool::Book book(Lib());
-        ASSERT_EQ(book.Open(path, false), 0);
-        for (const wchar_t* name : {L"Anna", L"Bert"}) {
-            pbtool::Item item = Entry(name, L"030");
-            ASSERT_EQ(book.Add(&item), 0);
-        }
-    }
+    MakeBookOf(path, {L"Anna", L"Bert"});
     const std::wstring records = DumpOf(path);
     std::vector<uint8_t> bytes = ReadBytes(path);
     std::fill(bytes.begin() + pbcore::kSlotSize, bytes.begin() + pbcore::kLogStart, 0);  // no mark, as of old
