@@ -140,8 +140,8 @@ std::vector<std::string> Dialogs() {
     for (const auto& stop : WindowTour::Stops()) {
         const std::string name = stop.name;
         // The system's message box is not ours to lay out; the main window
-        // and the About box are checked in their own tests.
-        if (stop.ownTemplate && name != "main-window" && name != "about-box") names.push_back(name);
+        // (in any state) and the About box are checked in their own tests.
+        if (stop.ownTemplate && name.rfind("main-window", 0) != 0 && name != "about-box") names.push_back(name);
     }
     return names;
 }

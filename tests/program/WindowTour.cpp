@@ -10,6 +10,8 @@
 #include "resources/ResultDialogRes.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
+#include "shell/util/ScopedHandles.h"
+#include "tests/harness/HeldBookLock.h"
 #include "tests/harness/Language.h"
 #include "tests/harness/Windows.h"
 #include "tests/program/TourSamples.h"
@@ -28,6 +30,7 @@ std::wstring FirstGroup() { return OfficeFirstGroup(Hebrew()); }
 const std::vector<WindowTour::Stop>& WindowTour::Stops() {
     static const std::vector<Stop> stops = {
         {"main-window", &WindowTour::MainWindow, true},
+        {"main-window-busy", &WindowTour::MainWindowBusy, true},
         {"entry-dialog", &WindowTour::EntryDialog, true},
         {"new-entry-dialog", &WindowTour::NewEntryDialog, true},
         {"entry-dialog-shared-book", &WindowTour::SharedEntryDialog, true},
@@ -132,6 +135,26 @@ std::wstring WindowTour::MessyImportFile() {
 void WindowTour::MainWindow(const Look& look) {
     if (!StartOnBook()) return;
     Select(FirstEntry());
+    LookAt(Main(), look);
+}
+
+// Another program cut the book short and holds it while the window must
+// read it whole: the rows stay as they were read, the title says so.
+void WindowTour::MainWindowBusy(const Look& look) {
+    if (!StartOnBook()) return;
+    Select(FirstEntry());
+    const std::wstring path = Window()->currentPath();
+    {
+        cvn::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, 0, nullptr));
+        LARGE_INTEGER size{};
+        if (!file || !::GetFileSizeEx(file.get(), &size)) return;
+        size.QuadPart -= 1;
+        if (!::SetFilePointerEx(file.get(), size, nullptr, FILE_BEGIN) || !::SetEndOfFile(file.get())) return;
+    }
+    ts::HeldBookLock other(path);
+    const std::wstring normal = app::Text(txt::CaptionWritable);
+    if (!PumpUntil([&] { return ts::TextOf(Main()) != normal; }, 5000)) return;
     LookAt(Main(), look);
 }
 

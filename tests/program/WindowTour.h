@@ -32,6 +32,7 @@ public:
 
 protected:
     void MainWindow(const Look& look);
+    void MainWindowBusy(const Look& look);
     void EntryDialog(const Look& look);
     void NewEntryDialog(const Look& look);
     void SharedEntryDialog(const Look& look);
