@@ -72,8 +72,8 @@ bool DelimitedReader::ReadField(size_t& end, DelimitedField& field) {
         // Not well formed: the older rule. Quotes are skipped, the value
         // ends at the next quote, and the delimiter after it is passed over.
         while (pos_ < end && text_[pos_] == L'"') ++pos_;
-        size_t close = text_.find(L'"', pos_);
-        if (close == kNone || close >= end) {
+        size_t close = text_.substr(0, end).find(L'"', pos_);
+        if (close == kNone) {
             field.text = std::wstring(text_.substr(pos_, end - pos_));
             pos_ = end;
             return false;
@@ -82,8 +82,11 @@ bool DelimitedReader::ReadField(size_t& end, DelimitedField& field) {
         pos_ = std::min(end, close + 1 + field_.size());
         return true;
     }
-    size_t at = field_.empty() ? kNone : text_.find(field_, pos_);
-    if (at == kNone || at >= end) {
+    // Only a delimiter that lies wholly inside the record ends a field, and
+    // the search stops at the record's end: one that ran on would read the
+    // rest of the file for every record.
+    size_t at = field_.empty() ? kNone : text_.substr(0, end).find(field_, pos_);
+    if (at == kNone) {
         field.text = std::wstring(text_.substr(pos_, end - pos_));
         pos_ = end;
         return false;

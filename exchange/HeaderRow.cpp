@@ -1,13 +1,15 @@
 #include "exchange/HeaderRow.h"
 
 #include <algorithm>
+#include <climits>
 #include <cwctype>
+#include <iterator>
 
 #include "shell/util/CorvaneString.h"
 
 namespace {
 
-enum Role { kNone, kName, kNamePart, kFax, kOrganization, kPhone, kEmail, kMailbox, kPhoneType, kPhoneValue };
+enum Role { kNone, kName, kNamePart, kFax, kOrganization, kPhone, kEmail, kMailbox, kPhoneValue, kRoleCount };
 
 struct Known {
     const wchar_t* heading;
@@ -84,118 +86,127 @@ std::wstring Cell(const std::vector<DelimitedField>& record, int column) {
     return FirstValue(record[column].text);
 }
 
+// The known headings lowered once: every column of a heading is compared
+// with all of them.
+const std::vector<std::pair<std::wstring, Role>>& LoweredKnown() {
+    static const std::vector<std::pair<std::wstring, Role>> lowered = [] {
+        std::vector<std::pair<std::wstring, Role>> all;
+        for (const Known& k : kKnown) all.push_back({Lower(k.heading), k.role});
+        return all;
+    }();
+    return lowered;
+}
+
 }  // namespace
 
 std::optional<HeaderColumns> HeaderColumns::Recognise(const std::vector<DelimitedField>& first,
                                                       const std::vector<OwnColumnName>& ownNames) {
     HeaderColumns columns;
-    std::vector<std::pair<int, int>> ranked[10];  // per role: (rank, column)
-    std::vector<std::pair<int, int>> types, values;  // (number, column)
+    columns.columns_.resize(first.size());
+    std::vector<std::wstring> own;
+    for (const OwnColumnName& name : ownNames) own.push_back(Lower(cvn::Trim(name.text)));
+    // The last "Phone N - Type" column of each N (at most three digits).
+    std::vector<int> typeColumnOf(1000, -1);
+    std::vector<std::pair<int, int>> values;  // (number, column)
     int known = 0;
     bool faxColumn = false;
-    std::vector<std::pair<int, std::wstring>> read;
     for (int column = 0; column < static_cast<int>(first.size()); ++column) {
         const std::wstring heading = cvn::Trim(first[column].text);
-        const std::wstring lower = Lower(heading);
         if (heading.empty()) continue;
+        const std::wstring lower = Lower(heading);
         Role role = kNone;
         int rank = 0;
-        for (const Known& k : kKnown) {
-            if (lower == Lower(k.heading)) {
-                role = k.role;
+        for (const auto& [name, knownRole] : LoweredKnown()) {
+            if (lower == name) {
+                role = knownRole;
                 break;
             }
             ++rank;
         }
-        for (const OwnColumnName& own : ownNames) {
-            if (role != kNone || own.text.empty() || lower != Lower(cvn::Trim(own.text))) continue;
-            role = own.field == &EntryFields::name           ? kName
-                   : own.field == &EntryFields::fax          ? kFax
-                   : own.field == &EntryFields::organization ? kOrganization
-                   : own.field == &EntryFields::phone        ? kPhone
-                   : own.field == &EntryFields::email        ? kEmail
-                   : own.field == &EntryFields::mailbox      ? kMailbox
-                   : own.namePart != 0                       ? kNamePart
-                                                             : kNone;
-            rank = own.namePart;  // the parts in their order
+        for (size_t i = 0; i < ownNames.size(); ++i) {
+            const OwnColumnName& name = ownNames[i];
+            if (role != kNone || name.text.empty() || lower != own[i]) continue;
+            role = name.field == &EntryFields::name           ? kName
+                   : name.field == &EntryFields::fax          ? kFax
+                   : name.field == &EntryFields::organization ? kOrganization
+                   : name.field == &EntryFields::phone        ? kPhone
+                   : name.field == &EntryFields::email        ? kEmail
+                   : name.field == &EntryFields::mailbox      ? kMailbox
+                   : name.namePart != 0                       ? kNamePart
+                                                              : kNone;
+            rank = name.namePart;  // the parts in their order
         }
         if (role == kNone) {
             if (int n = TypedPhoneNumber(lower, L" - type"); n >= 0) {
-                types.push_back({n, column});
+                typeColumnOf[n] = column;
             } else if (int m = TypedPhoneNumber(lower, L" - value"); m >= 0) {
                 values.push_back({m, column});
+                columns.columns_[column].role = kPhoneValue;
                 faxColumn = true;  // its type may say fax
                 ++known;
-                read.push_back({column, heading});
+                columns.read_.push_back(heading);
             }
             continue;
         }
         ++known;
         if (role == kFax) faxColumn = true;
-        ranked[role].push_back({role == kNamePart ? column : rank, column});
-        read.push_back({column, heading});
+        // Name parts are joined in the file's order.
+        columns.columns_[column] = {role, role == kNamePart ? column : rank};
+        columns.read_.push_back(heading);
     }
     if (known < 2 || !faxColumn) return std::nullopt;
-
-    auto order = [&](Role role, std::vector<int>& into) {
-        std::stable_sort(ranked[role].begin(), ranked[role].end());
-        for (auto& [rank, column] : ranked[role]) into.push_back(column);
-    };
-    order(kName, columns.name_);
-    order(kNamePart, columns.nameParts_);
-    order(kFax, columns.fax_);
-    order(kOrganization, columns.organization_);
-    order(kPhone, columns.phone_);
-    order(kEmail, columns.email_);
-    order(kMailbox, columns.mailbox_);
-    for (auto& [number, valueColumn] : values) {
-        int typeColumn = -1;
-        for (auto& [n, column] : types) {
-            if (n == number) typeColumn = column;
-        }
-        columns.typedPhones_.push_back({typeColumn, valueColumn});
-    }
-    std::sort(read.begin(), read.end());
-    for (auto& [column, heading] : read) columns.read_.push_back(heading);
+    for (auto& [number, column] : values) columns.columns_[column].typeColumn = typeColumnOf[number];
     return columns;
 }
 
 EntryFields HeaderColumns::Read(const std::vector<DelimitedField>& record) const {
-    auto first = [&](const std::vector<int>& tried) {
-        for (int column : tried) {
-            std::wstring text = Cell(record, column);
-            if (!text.empty()) return text;
+    // For each field, the text of the column of the best rank (the earlier
+    // of equal ones); name parts joined; typed pairs: a fax type gives the
+    // fax (work first), a work or other voice type the phone.
+    std::wstring best[kRoleCount];
+    int bestRank[kRoleCount];
+    std::fill(std::begin(bestRank), std::end(bestRank), INT_MAX);
+    std::wstring parts, workFax, otherFax, workPhone, otherPhone;
+    const size_t count = std::min(record.size(), columns_.size());
+    // What each type column says, found once: value columns may share one.
+    enum : unsigned char { kUnread, kRead = 1, kSaysFax = 2, kSaysWork = 4 };
+    std::vector<unsigned char> types(count, kUnread);
+    for (size_t column = 0; column < count; ++column) {
+        const Column& c = columns_[column];
+        if (c.role == kNone) continue;
+        std::wstring text = Cell(record, static_cast<int>(column));
+        if (text.empty()) continue;
+        if (c.role == kNamePart) {
+            if (!parts.empty()) parts += L' ';
+            parts += text;
+        } else if (c.role == kPhoneValue) {
+            unsigned char says = kRead;
+            if (c.typeColumn >= 0 && static_cast<size_t>(c.typeColumn) < count) {
+                unsigned char& known = types[c.typeColumn];
+                if (known == kUnread) {
+                    const std::wstring type = Lower(Cell(record, c.typeColumn));
+                    known = kRead;
+                    if (type.find(L"fax") != std::wstring::npos) known |= kSaysFax;
+                    if (type.find(L"work") != std::wstring::npos || type.find(L"business") != std::wstring::npos)
+                        known |= kSaysWork;
+                }
+                says = known;
+            }
+            const bool work = (says & kSaysWork) != 0;
+            std::wstring& slot = (says & kSaysFax) ? (work ? workFax : otherFax) : (work ? workPhone : otherPhone);
+            if (slot.empty()) slot = std::move(text);
+        } else if (c.rank < bestRank[c.role]) {
+            bestRank[c.role] = c.rank;
+            best[c.role] = std::move(text);
         }
-        return std::wstring();
-    };
+    }
     EntryFields fields;
-    fields.name = first(name_);
-    if (fields.name.empty()) {
-        for (int column : nameParts_) {
-            std::wstring part = Cell(record, column);
-            if (part.empty()) continue;
-            if (!fields.name.empty()) fields.name += L' ';
-            fields.name += part;
-        }
-    }
-    fields.fax = first(fax_);
-    fields.organization = first(organization_);
-    fields.phone = first(phone_);
-    fields.email = first(email_);
-    fields.mailbox = first(mailbox_);
-
-    // Typed pairs: a fax type gives the fax (work first), a work or other
-    // voice type the phone.
-    std::wstring workFax, otherFax, workPhone, otherPhone;
-    for (const Pair& pair : typedPhones_) {
-        std::wstring value = Cell(record, pair.value);
-        if (value.empty()) continue;
-        std::wstring type = Lower(Cell(record, pair.type));
-        bool fax = type.find(L"fax") != std::wstring::npos;
-        bool work = type.find(L"work") != std::wstring::npos || type.find(L"business") != std::wstring::npos;
-        std::wstring& slot = fax ? (work ? workFax : otherFax) : (work ? workPhone : otherPhone);
-        if (slot.empty()) slot = value;
-    }
+    fields.name = !best[kName].empty() ? best[kName] : parts;
+    fields.fax = best[kFax];
+    fields.organization = best[kOrganization];
+    fields.phone = best[kPhone];
+    fields.email = best[kEmail];
+    fields.mailbox = best[kMailbox];
     if (fields.fax.empty()) fields.fax = !workFax.empty() ? workFax : otherFax;
     if (fields.phone.empty()) fields.phone = !workPhone.empty() ? workPhone : otherPhone;
     return fields;

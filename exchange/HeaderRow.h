@@ -29,12 +29,16 @@ public:
     const std::vector<std::wstring>& ColumnsRead() const { return read_; }
 
 private:
-    struct Pair {
-        int type;
-        int value;
+    // What the import takes from one column: a field, with the rank of its
+    // heading among the field's headings (the column of the best rank that
+    // has text wins), or a "Phone 1 - Value" with its "Phone 1 - Type".
+    struct Column {
+        int role = 0;
+        int rank = 0;
+        int typeColumn = -1;
     };
-    // Columns in the order they are tried; the first with text wins.
-    std::vector<int> name_, nameParts_, fax_, organization_, phone_, email_, mailbox_;
-    std::vector<Pair> typedPhones_;  // "Phone 1 - Type" with "Phone 1 - Value"
+    // By position: a record is read in one pass over its own columns, so a
+    // heading of many columns costs each record nothing more.
+    std::vector<Column> columns_;
     std::vector<std::wstring> read_;
 };

@@ -27,12 +27,26 @@ std::vector<std::wstring> UnfoldedLines(std::wstring_view text) {
         if (at < text.size() && text[at] == L'\n') return 1;
         return 0;
     };
+    // Whether the line so far names quoted-printable, looked for only in
+    // what came since the last look: a line of many soft breaks or folds
+    // would otherwise be read again at each of them.
+    const std::wstring_view kQuotedPrintable = L"QUOTED-PRINTABLE";
+    bool quotedPrintable = false;
+    size_t looked = 0;
+    auto namesQuotedPrintable = [&] {
+        if (!quotedPrintable) {
+            const size_t overlap = kQuotedPrintable.size();
+            const size_t from = std::min(line.size(), looked > overlap ? looked - overlap : 0);
+            quotedPrintable = Upper(std::wstring_view(line).substr(from)).find(kQuotedPrintable) != std::wstring::npos;
+            looked = line.size();
+        }
+        return quotedPrintable;
+    };
     while (i < text.size()) {
         if (size_t br = lineBreakAt(i)) {
             const size_t next = i + br;
             const bool folded = next < text.size() && (text[next] == L' ' || text[next] == L'\t');
-            const bool softBreak = !line.empty() && line.back() == L'=' &&
-                                   Upper(line).find(L"QUOTED-PRINTABLE") != std::wstring::npos;
+            const bool softBreak = !line.empty() && line.back() == L'=' && namesQuotedPrintable();
             if (folded) {
                 i = next + 1;
                 continue;
@@ -44,6 +58,8 @@ std::vector<std::wstring> UnfoldedLines(std::wstring_view text) {
             }
             lines.push_back(std::move(line));
             line.clear();
+            quotedPrintable = false;
+            looked = 0;
             i = next;
             continue;
         }

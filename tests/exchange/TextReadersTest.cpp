@@ -101,6 +101,9 @@ TEST(DelimitedReader, SplitsRecordsAndFields) {
         {"long record", std::wstring(5000, L'x') + L",y\r\nz", L",", L"\r\n",
          R{{std::wstring(5000, L'x'), L"y"}, {L"z"}}},
         {"same delimiters: two fields a record", L"a,b,c,d,e", L",", L",", R{{L"a", L"b"}, {L"c", L"d"}, {L"e"}}},
+        // A field delimiter that runs into the record delimiter ends no field:
+        // the record is read once, and the next ones after it.
+        {"field delimiter across the record's end", L"a,\r\nb\r\nc", L",\r", L"\r\n", R{{L"a,"}, {L"b"}, {L"c"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
