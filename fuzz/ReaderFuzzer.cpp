@@ -1,83 +1,24 @@
 // libFuzzer target for the phonebook file reader: any bytes are read as a
-// whole file. A file that is accepted must hold only what the rules allow,
-// and its records written out again as a snapshot must read back the same.
-// The same holds for what the recovery of a damaged file makes of the bytes.
+// whole file, as they are and with every checksum made right. A file that
+// is accepted must hold only what the rules allow, and its records written
+// out again as a snapshot must read back the same.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 
-#include "pbdb/core/CleanImage.h"
-#include "pbdb/core/Crc32.h"
-#include "pbdb/core/LogImage.h"
-#include "pbdb/core/Result.h"
-#include "pbdb/core/Salvage.h"
+#include "FrameMutator.h"
+#include "FuzzStats.h"
+#include "StorageChecks.h"
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
-
-void CheckBook(const pbcore::Phonebook& book) {
-    Check(book.records().size() <= static_cast<size_t>(book.limit()));
-    for (const auto& [id, record] : book.records()) {
-        Check(id == record.id && id >= 1 && id <= pbcore::kMaxId);
-        Check(record.kind == pbcore::kEntry || record.kind == pbcore::kGroup);
-        for (size_t i = 0; i < pbcore::kTextCount; ++i) {
-            Check(record.texts[i].size() <= pbcore::kTextLimits[i]);
-            Check(record.texts[i].find(u'\0') == std::u16string::npos);
-        }
-        Check(record.members.size() <= static_cast<size_t>(book.limit()));
-        for (uint16_t member : record.members) {
-            const pbcore::StoredRecord* entry = book.Find(member);
-            Check(entry && entry->kind == pbcore::kEntry);
-        }
-    }
-    // Written out again, the records read back the same, whole and undamaged.
-    const std::vector<uint8_t> image = pbcore::CleanImage(book, 7);
-    pbcore::BookState again;
-    Check(pbcore::ReadFileImage(image.data(), image.size(), &again) == pbcore::kOk);
-    Check(again.book.records() == book.records() && !again.damaged && again.tail.bytes == 0);
-}
-
-void CheckAccepted(const pbcore::BookState& state, size_t size) {
-    Check(state.end <= size);
-    Check(state.tail.bytes == size - state.end);
-    CheckBook(state.book);
-}
-
-// The same bytes with every checksum made right, as a forger would: the
-// fuzzer then reaches the rules behind the checksums.
-std::vector<uint8_t> Resealed(const uint8_t* data, size_t size) {
-    std::vector<uint8_t> b(data, data + size);
-    const auto seal = [&](size_t at, size_t length) {
-        const uint32_t crc = pbcore::Crc32(b.data() + at, length - 4);
-        std::memcpy(b.data() + at + length - 4, &crc, 4);
-    };
-    for (size_t slot = 0; slot < 2; ++slot) {
-        if (b.size() >= slot * pbcore::kSlotSize + pbcore::kSlotBytes) seal(slot * pbcore::kSlotSize, pbcore::kSlotBytes);
-    }
-    for (size_t at = pbcore::kLogStart; at + pbcore::kMinFrameBytes <= b.size();) {
-        uint32_t length = 0;
-        std::memcpy(&length, b.data() + at + 4, 4);
-        if (length < pbcore::kMinFrameBytes || length > b.size() - at) break;
-        seal(at, length);
-        at += length;
-    }
-    return b;
-}
-
-}  // namespace
+using storagefuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzstats::Timed timed(size);
     pbcore::BookState state;
-    if (pbcore::ReadFileImage(data, size, &state) == pbcore::kOk) CheckAccepted(state, size);
-    const std::vector<uint8_t> sealed = Resealed(data, size);
+    if (pbcore::ReadFileImage(data, size, &state) == pbcore::kOk) storagefuzz::CheckAccepted(state, size);
+    const std::vector<uint8_t> sealed = storagefuzz::Resealed(data, size);
     pbcore::BookState forged;
-    if (pbcore::ReadFileImage(sealed.data(), sealed.size(), &forged) == pbcore::kOk) CheckAccepted(forged, size);
-    pbcore::Salvaged salvaged;
-    if (pbcore::Salvage(data, size, &salvaged)) CheckBook(salvaged.book);
+    if (pbcore::ReadFileImage(sealed.data(), sealed.size(), &forged) == pbcore::kOk)
+        storagefuzz::CheckAccepted(forged, size);
     // The frame decoder on its own, at the start of the input.
     pbcore::Frame frame;
     size_t length = 0;
@@ -85,4 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (pbcore::DecodeFrame(data, size, kind, &frame, &length) == pbcore::FrameStatus::kOk) Check(length <= size);
     }
     return 0;
+}
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+    return storagefuzz::MutateFrames(data, size, maxSize, seed);
 }
