@@ -1,0 +1,217 @@
+// libFuzzer targets for the readers under the import (exchange/), built
+// natively against the Windows stand-in (winstub/). The first byte of an
+// input is what the user and the machine chose (the delimiters, the UTF-8
+// box, how many fields are ticked, the ANSI code page); the rest is the
+// file, decoded as the import decodes it and read by one reader.
+//
+// One target per reader: PB_IMPORT_READER names an entry of kReaders. A new
+// reader is a function and an entry here and a name in the list of readers
+// in CMakeLists.txt.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzStats.h"
+#include "exchange/DelimitedFormat.h"
+#include "exchange/HeaderRow.h"
+#include "exchange/TextDecoding.h"
+#include "exchange/Utf8.h"
+#include "exchange/VCard.h"
+#include "model/EntryRules.h"
+#include "winstub/CodePages.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+struct Delimiters {
+    const wchar_t* record;
+    const wchar_t* field;
+};
+// The dialog's choices, and delimiters typed into its "other" boxes: the
+// same one for both, one that begins the other, and a field delimiter that
+// may run into the record delimiter.
+constexpr Delimiters kDelimiters[8] = {{L"\r\n", L","}, {L"\r\n", L"\t"}, {L"\r", L","},  {L"\f", L","},
+                                       {L"\n", L";"},   {L";", L";"},     {L"||", L"|"}, {L"\r\n", L",\r"}};
+constexpr int kTicked[4] = {2, 4, 6, 8};
+constexpr UINT kCodePages[4] = {1252, 1255, 932, 1252};
+
+struct Input {
+    std::string_view bytes;  // the file
+    bool utf8Chosen = false;
+    Delimiters delimiters;
+    int delimiterChoice = 0;
+    int ticked = 2;
+};
+
+Input Take(const uint8_t* data, size_t size) {
+    Input in;
+    const unsigned options = size > 0 ? data[0] : 0;
+    SetAnsiCodePage(kCodePages[options & 3]);
+    in.utf8Chosen = (options & 4) != 0;
+    in.delimiterChoice = (options >> 3) & 7;
+    in.delimiters = kDelimiters[in.delimiterChoice];
+    in.ticked = kTicked[options >> 6];
+    if (size > 0) in.bytes = std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1);
+    return in;
+}
+
+// The texts of the text libraries that a heading may use, in both languages.
+const std::vector<OwnColumnName>& OwnNames() {
+    static const std::vector<OwnColumnName> names = {
+        {L"Name", &EntryFields::name},
+        {L"First Name", nullptr, 1},
+        {L"Last Name", nullptr, 2},
+        {L"Organization", &EntryFields::organization},
+        {L"Fax Number", &EntryFields::fax},
+        {L"Phone Number", &EntryFields::phone},
+        {L"E-mail Address", &EntryFields::email},
+        {L"Mailbox", &EntryFields::mailbox},
+        {L"\u05E9\u05DD", &EntryFields::name},
+        {L"\u05E9\u05DD \u05E4\u05E8\u05D8\u05D9", nullptr, 1},
+        {L"\u05E9\u05DD \u05DE\u05E9\u05E4\u05D7\u05D4", nullptr, 2},
+        {L"\u05D0\u05E8\u05D2\u05D5\u05DF", &EntryFields::organization},
+        {L"\u05DE\u05E1\u05E4\u05E8 \u05E4\u05E7\u05E1", &EntryFields::fax},
+        {L"\u05DE\u05E1\u05E4\u05E8 \u05D8\u05DC\u05E4\u05D5\u05DF", &EntryFields::phone},
+        {L"\u05DB\u05EA\u05D5\u05D1\u05EA \u05D3\u05D5\u05D0\u05E8 \u05D0\u05DC\u05E7\u05D8\u05E8\u05D5\u05E0\u05D9",
+         &EntryFields::email},
+        {L"\u05EA\u05D0 \u05D3\u05D5\u05D0\u05E8", &EntryFields::mailbox},
+    };
+    return names;
+}
+
+// What the import does to an entry before it stores it: the entry
+// dialog's rules, with the English character lists.
+void ApplyRules(const EntryFields& entry) {
+    static const EntryRules rules(L"0123456789 #*+,()-", L"0123456789");
+    rules.Of(&EntryFields::fax).AllowsAll(entry.fax);
+    rules.Of(&EntryFields::mailbox).AllowsAll(entry.mailbox);
+    for (int column = 0; column < 6; ++column) {
+        const FieldRule& rule = rules[column];
+        const std::wstring kept = rule.Cleaned(entry.*rule.field());
+        Check(kept.size() <= (entry.*rule.field()).size());
+    }
+}
+
+// The whole file decoded: the encoding is chosen once, and the text never
+// holds a zero character. UTF-8 read without damage reads back from the
+// text written as UTF-8 again.
+DecodedText Decode(const Input& in) {
+    DecodedText decoded = DecodeText(in.bytes, in.utf8Chosen);
+    Check(decoded.text.find(L'\0') == std::wstring::npos);
+    Check(!decoded.damagedUtf8 || decoded.encoding == TextEncoding::kUtf8);
+    Check(!decoded.notUtf8 || decoded.encoding == TextEncoding::kAnsi);
+    return decoded;
+}
+
+void ReadDecoding(const Input& in) {
+    const DecodedText decoded = Decode(in);
+    if (decoded.encoding == TextEncoding::kUtf8 && !decoded.damagedUtf8) {
+        std::string_view bytes = in.bytes;
+        if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+        bytes = bytes.substr(0, bytes.find('\0'));
+        const cvn::ByteBuffer again = WideToUtf8(decoded.text);
+        Check(again.getDword() == bytes.size() + 1);
+        Check(std::memcmp(again.getLpbyte(), bytes.data(), bytes.size()) == 0);
+    }
+    // Bytes that are UTF-8 convert and convert back; others do not convert.
+    const std::string bytes(in.bytes.substr(0, in.bytes.find('\0')));
+    const cvn::ByteBuffer wide = Utf8ToWide(bytes.c_str());
+    if (!wide.empty()) {
+        const cvn::ByteBuffer back = WideToUtf8(wide.getAsStringValue());
+        Check(back.getDword() == bytes.size() + 1 && std::memcmp(back.getLpbyte(), bytes.data(), bytes.size()) == 0);
+    }
+    LooksLikeVCard(decoded.text);
+}
+
+void ReadDelimited(const Input& in) {
+    const DecodedText decoded = Decode(in);
+    const std::wstring& text = decoded.text;
+    DelimitedReader reader(text, in.delimiters.field, in.delimiters.record, in.ticked);
+    std::vector<DelimitedField> fields;
+    std::optional<HeaderColumns> heading;
+    bool first = true;
+    size_t records = 0, units = 0;
+    // Written again as the export writes them, records read back the same,
+    // where quotes can protect the delimiters (two different ones of which
+    // neither begins the other).
+    const bool writable = in.delimiterChoice <= 4;
+    const std::wstring field = in.delimiters.field, record = in.delimiters.record;
+    while (reader.Next(fields)) {
+        Check(!fields.empty() && ++records <= text.size());
+        for (const DelimitedField& f : fields) units += f.text.size();
+        // Every character of the file is in one field at most.
+        Check(units <= text.size());
+        if (writable) {
+            std::wstring line;
+            for (size_t i = 0; i < fields.size(); ++i) line += (i ? field : L"") + QuoteDelimitedField(fields[i].text, field, record);
+            line += record;
+            DelimitedReader again(line, field, record, in.ticked);  // keeps a view of the line
+            std::vector<DelimitedField> read;
+            if (again.Next(read)) {
+                Check(read.size() == fields.size());
+                for (size_t i = 0; i < read.size(); ++i) Check(read[i].text == fields[i].text);
+            }
+        }
+        if (first) {
+            first = false;
+            heading = HeaderColumns::Recognise(fields, OwnNames());
+            if (heading) {
+                Check(heading->ColumnsRead().size() <= fields.size());
+                continue;
+            }
+        }
+        if (heading) {
+            ApplyRules(heading->Read(fields));
+            continue;
+        }
+        EntryFields entry;
+        EntryField order[] = {&EntryFields::name, &EntryFields::fax, &EntryFields::organization,
+                              &EntryFields::phone, &EntryFields::email, &EntryFields::mailbox};
+        for (size_t i = 0; i < fields.size() && i < 6; ++i) entry.*order[i] = fields[i].text;
+        ApplyRules(entry);
+    }
+}
+
+void ReadVCard(const Input& in) {
+    const DecodedText decoded = Decode(in);
+    LooksLikeVCard(decoded.text);
+    for (const EntryFields& contact : ReadVCards(decoded.text)) {
+        for (EntryField field : kEntryColumns) Check((contact.*field).size() <= decoded.text.size());
+        ApplyRules(contact);
+    }
+}
+
+struct Reader {
+    const char* name;
+    void (*read)(const Input&);
+};
+constexpr Reader kReaders[] = {
+    {"decoding", ReadDecoding},
+    {"delimited", ReadDelimited},
+    {"vcard", ReadVCard},
+};
+
+const Reader& Chosen() {
+    static const Reader* chosen = [] {
+        for (const Reader& reader : kReaders) {
+            if (std::strcmp(reader.name, PB_IMPORT_READER) == 0) return &reader;
+        }
+        std::abort();  // a name in CMakeLists.txt without its entry here
+    }();
+    return *chosen;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzstats::Timed timed(size);
+    Chosen().read(Take(data, size));
+    return 0;
+}
