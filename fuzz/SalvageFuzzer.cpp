@@ -2,7 +2,7 @@
 // recover` writes): any bytes, as they are and with every checksum made
 // right. What it recovers must hold only what the rules allow and read back
 // the same; from a file whose log has no whole later change behind its
-// break, it recovers the book the reader reads.
+// break (all of it looked at), it recovers the book the reader reads.
 #include <cstddef>
 #include <cstdint>
 
@@ -23,7 +23,9 @@ void Recover(const uint8_t* data, size_t size) {
     pbcore::BookState state;
     if (pbcore::ReadFileImage(data, size, &state) != pbcore::kOk) return;
     Check(salvaged.report.headerRead && salvaged.report.snapshotRead && salvaged.report.inOrder == state.lastSeq);
-    if (state.tail.laterFrames == 0) {
+    // A scan that gave up behind the break may have missed what the
+    // recovery, skipping other frames whole, still finds.
+    if (state.tail.laterFrames == 0 && !state.tail.unexamined) {
         Check(salvaged.report.behindBreak == 0);
         Check(salvaged.book.records() == state.book.records());
     }
