@@ -1,28 +1,80 @@
 #include "shell/CommandLine.h"
 
+#include <windows.h>
+#include <shellapi.h>
+
+#include <memory>
+
 #include "shell/util/CorvaneString.h"
 
-std::wstring ExtractOption(const std::wstring& option, const std::wstring& commandLine) {
-    size_t at = commandLine.find(option);
-    if (at == std::wstring::npos) return {};
-    size_t open = commandLine.find(L'"', at + option.size());
-    if (open == std::wstring::npos) return {};
-    size_t close = commandLine.find(L'"', open + 1);
-    if (close == std::wstring::npos) return {};
-    return cvn::Trim(std::wstring_view(commandLine).substr(open + 1, close - open - 1));
+namespace {
+
+const wchar_t* const kOptions[] = {L"-f", L"-p", L"-t", L"-^", L"-n", L"-h"};
+constexpr size_t kOptionCount = sizeof(kOptions) / sizeof(kOptions[0]);
+
+// The option's index when the argument is exactly one, else -1.
+int WholeOption(const std::wstring& argument) {
+    for (size_t i = 0; i < kOptionCount; ++i)
+        if (argument == kOptions[i]) return static_cast<int>(i);
+    return -1;
 }
 
-StartupOptions ParseCommandLine(const std::wstring& commandLine) {
+// The option's index when the argument starts with one and goes on, else -1.
+int AttachedOption(const std::wstring& argument) {
+    if (argument.size() <= 2) return -1;
+    return WholeOption(argument.substr(0, 2));
+}
+
+struct LocalFreeDeleter {
+    void operator()(wchar_t** p) const { ::LocalFree(p); }
+};
+
+}  // namespace
+
+std::vector<std::wstring> SplitCommandLine(const std::wstring& fullCommandLine) {
+    std::vector<std::wstring> arguments;
+    // An empty line would give this program's own path as its name.
+    if (cvn::IsBlank(fullCommandLine)) return arguments;
+    int count = 0;
+    std::unique_ptr<wchar_t*, LocalFreeDeleter> argv(::CommandLineToArgvW(fullCommandLine.c_str(), &count));
+    if (!argv) return arguments;
+    for (int i = 1; i < count; ++i) arguments.emplace_back(argv.get()[i]);
+    return arguments;
+}
+
+StartupOptions ParseArguments(const std::vector<std::wstring>& arguments) {
+    std::wstring values[kOptionCount];
+    bool seen[kOptionCount] = {};
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        int option = WholeOption(arguments[i]);
+        std::wstring value;
+        if (option >= 0) {
+            if (i + 1 < arguments.size() && WholeOption(arguments[i + 1]) < 0) value = arguments[++i];
+        } else {
+            option = AttachedOption(arguments[i]);
+            if (option < 0) continue;  // not ours
+            value = arguments[i].substr(2);
+        }
+        if (seen[option]) continue;
+        seen[option] = true;
+        values[option] = cvn::Trim(value);
+    }
+
     StartupOptions options;
-    options.phonebookPath = ExtractOption(L"-f", commandLine);
-    options.personalPath = ExtractOption(L"-p", commandLine);
+    options.phonebookPath = values[0];
+    options.personalPath = values[1];
     if (!options.phonebookPath.empty()) {
-        options.fixedFile = !ExtractOption(L"-t", commandLine).empty();
-        options.sharedFile = !ExtractOption(L"-^", commandLine).empty();
-        options.printerName = ExtractOption(L"-n", commandLine);
-        options.helpPath = ExtractOption(L"-h", commandLine);
+        options.fixedFile = !values[2].empty();
+        options.sharedFile = !values[3].empty();
+        options.printerName = values[4];
+        options.helpPath = values[5];
     }
     return options;
+}
+
+StartupOptions ParseCommandLine(const std::wstring& arguments) {
+    // Any plain name in front: the program's name is read by rules of its own.
+    return ParseArguments(SplitCommandLine(L"phonebook.exe " + arguments));
 }
 
 std::wstring ArgumentsOf(const std::wstring& full) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // The options the fax client passes to the editor.
 struct StartupOptions {
@@ -11,15 +12,22 @@ struct StartupOptions {
     std::wstring helpPath;       // -h
 };
 
-// The value of a two-character option: the text between the first two
-// double quotes after the option's first occurrence, trimmed; empty when
-// the option or either quote is missing.
-std::wstring ExtractOption(const std::wstring& option, const std::wstring& commandLine);
+// The arguments of a full process command line as Windows splits them
+// (CommandLineToArgvW), the program's name left out.
+std::vector<std::wstring> SplitCommandLine(const std::wstring& fullCommandLine);
 
+// The options among the arguments, matched whole: an argument that is
+// exactly -f, -p, -t, -^, -n or -h takes the next argument as its value,
+// unless that one is itself exactly an option (the value is then empty);
+// an argument that starts with an option and is longer carries its value
+// (-f"C:\x y"). The first occurrence counts; values are trimmed.
 // -t, -^, -n and -h count only when -f has a value. The help path is taken
 // as given; a blank one is for the caller to look up elsewhere.
-StartupOptions ParseCommandLine(const std::wstring& commandLine);
+StartupOptions ParseArguments(const std::vector<std::wstring>& arguments);
+
+// The same over the arguments part of a command line, as ArgumentsOf gives it.
+StartupOptions ParseCommandLine(const std::wstring& arguments);
 
 // The arguments of a full process command line: the program's name (quoted
-// or not) and the blanks after it removed.
+// or not) and the blanks after it removed, as CommandLineToArgvW reads it.
 std::wstring ArgumentsOf(const std::wstring& fullCommandLine);

@@ -4,54 +4,87 @@
 
 namespace {
 
-struct OptionCase {
+struct ParseCase {
     const wchar_t* commandLine;
-    const wchar_t* option;
-    const wchar_t* value;
+    const wchar_t* phonebook;
+    const wchar_t* personal;
+    bool fixed;
+    bool shared;
+    const wchar_t* printer;
+    const wchar_t* help;
 };
 
-TEST(ExtractOption, FollowsTheQuoteRules) {
-    const OptionCase cases[] = {
-        {LR"(-f "C:\Books\a.cpb2" -t "1")", L"-f", LR"(C:\Books\a.cpb2)"},
-        {LR"(-f "C:\Books\a.cpb2" -t "1")", L"-t", L"1"},
-        // text between the option and the first quote is skipped; the value is trimmed
-        {LR"(-f    "   C:\Books\my book.cpb2   ")", L"-f", LR"(C:\Books\my book.cpb2)"},
-        // no quotes: empty, or the quoted value of a later option
-        {LR"(-f C:\Books\a.cpb2)", L"-f", L""},
-        {LR"(-f C:\Books\a.cpb2 -p "C:\Mine.cpb2")", L"-f", LR"(C:\Mine.cpb2)"},
-        // -p is found inside the -f value; after it only one quote follows
-        {LR"(-f "C:\Books\my-phonebook.cpb2")", L"-p", L""},
-        {LR"(-f "C:\a.cpb2" -h "")", L"-h", L""},
-        {LR"(-f "C:\a.cpb2" -h "  ")", L"-h", L""},
-        {LR"(-f "x)", L"-f", L""},
-        {L"", L"-f", L""},
-        // case-sensitive
-        {LR"(-F "C:\a.cpb2")", L"-f", L""},
+void ExpectOptions(const StartupOptions& got, const ParseCase& c) {
+    EXPECT_EQ(got.phonebookPath, c.phonebook);
+    EXPECT_EQ(got.personalPath, c.personal);
+    EXPECT_EQ(got.fixedFile, c.fixed);
+    EXPECT_EQ(got.sharedFile, c.shared);
+    EXPECT_EQ(got.printerName, c.printer);
+    EXPECT_EQ(got.helpPath, c.help);
+}
+
+TEST(ParseCommandLine, ReadsTheFaxClientsOptionsAsBefore) {
+    const ParseCase cases[] = {
+        {LR"(-f "C:\path\book.cpb2" -p "C:\path\personal.cpb2" -t "1" -^ "1" -n "printer" -h "C:\Help\%s.htm")",
+         LR"(C:\path\book.cpb2)", LR"(C:\path\personal.cpb2)", true, true, L"printer", LR"(C:\Help\%s.htm)"},
+        // -t, -^, -n and -h count only with a phonebook
+        {LR"(-p "C:\me.cpb2" -t "1" -^ "x" -n "Fax" -h "C:\Help")", L"", LR"(C:\me.cpb2)", false, false, L"", L""},
+        // an empty -t is no flag; a blank -h is left for the registry
+        {LR"(-f "C:\a.cpb2" -t "" -^ "" -h "  ")", LR"(C:\a.cpb2)", L"", false, false, L"", L""},
+        // values are trimmed; white space between option and value is skipped
+        {LR"(-f    "   C:\Books\my book.cpb2   ")", LR"(C:\Books\my book.cpb2)", L"", false, false, L"", L""},
+        // values attached to their option
+        {LR"(-f"C:\x y\a.cpb2" -t"1" -n"Fax 2")", LR"(C:\x y\a.cpb2)", L"", true, false, L"Fax 2", L""},
+        // case counts
+        {LR"(-F "C:\a.cpb2")", L"", L"", false, false, L"", L""},
+        {L"", L"", L"", false, false, L"", L""},
+        // the first of two counts
+        {LR"(-f "C:\a.cpb2" -f "C:\b.cpb2")", LR"(C:\a.cpb2)", L"", false, false, L"", L""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ExtractOption(c.option, c.commandLine), c.value) << "command line: " << testing::PrintToString(std::wstring(c.commandLine));
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.commandLine)));
+        ExpectOptions(ParseCommandLine(c.commandLine), c);
     }
 }
 
-TEST(ParseCommandLine, FlagsAndPrinterNeedAPhonebook) {
-    StartupOptions with = ParseCommandLine(LR"(-f "C:\a.cpb2" -p "C:\me.cpb2" -t "1" -^ "x" -n "Fax" -h "C:\Help\%s.htm")");
-    EXPECT_EQ(with.phonebookPath, LR"(C:\a.cpb2)");
-    EXPECT_EQ(with.personalPath, LR"(C:\me.cpb2)");
-    EXPECT_TRUE(with.fixedFile);
-    EXPECT_TRUE(with.sharedFile);
-    EXPECT_EQ(with.printerName, L"Fax");
-    EXPECT_EQ(with.helpPath, LR"(C:\Help\%s.htm)");
+TEST(ParseCommandLine, FindsNoOptionInsidePathsAndValues) {
+    const ParseCase cases[] = {
+        {LR"(-f "C:\fax-templates\book.cpb2" -p "C:\fax-templates\me.cpb2")", LR"(C:\fax-templates\book.cpb2)",
+         LR"(C:\fax-templates\me.cpb2)", false, false, L"", L""},
+        {LR"(-f "C:\Shared-phonebooks\book.cpb2" -p "C:\me.cpb2")", LR"(C:\Shared-phonebooks\book.cpb2)",
+         LR"(C:\me.cpb2)", false, false, L"", L""},
+        {LR"(-f "D:\my-notes\book.cpb2" -p "C:\me.cpb2")", LR"(D:\my-notes\book.cpb2)", LR"(C:\me.cpb2)", false,
+         false, L"", L""},
+        {LR"(-f "E:\x-hosts\book.cpb2" -n "Fax")", LR"(E:\x-hosts\book.cpb2)", L"", false, false, L"Fax", L""},
+        {LR"(-f "F:\a-^b\book.cpb2" -n "Fax")", LR"(F:\a-^b\book.cpb2)", L"", false, false, L"Fax", L""},
+        {LR"(-p "C:\dir -f x\me.cpb2" -f "C:\book.cpb2")", LR"(C:\book.cpb2)", LR"(C:\dir -f x\me.cpb2)", false,
+         false, L"", L""},
+        {LR"(-f "C:\dir -t 1\book.cpb2" -h "C:\help -n x\%s.htm")", LR"(C:\dir -t 1\book.cpb2)", L"", false, false,
+         L"", LR"(C:\help -n x\%s.htm)"},
+        // a value that starts like an option is a value
+        {LR"(-f "-phone.cpb2" -p "-tmp.cpb2")", L"-phone.cpb2", L"-tmp.cpb2", false, false, L"", L""},
+        // without quotes, a value is one argument as Windows splits it
+        {LR"(-f C:\books\a.cpb2 -p C:\Mine.cpb2)", LR"(C:\books\a.cpb2)", LR"(C:\Mine.cpb2)", false, false, L"", L""},
+        // whole quoted options
+        {LR"("-f" "C:\x" "-t" "1")", LR"(C:\x)", L"", true, false, L"", L""},
+        // an option followed by another option has no value
+        {LR"(-f -t "1")", L"", L"", false, false, L"", L""},
+        {LR"(-f "C:\a.cpb2" -n -h "C:\Help")", LR"(C:\a.cpb2)", L"", false, false, L"", LR"(C:\Help)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.commandLine)));
+        ExpectOptions(ParseCommandLine(c.commandLine), c);
+    }
+}
 
-    StartupOptions without = ParseCommandLine(LR"(-p "C:\me.cpb2" -t "1" -^ "x" -n "Fax" -h "C:\Help")");
-    EXPECT_TRUE(without.phonebookPath.empty());
-    EXPECT_EQ(without.personalPath, LR"(C:\me.cpb2)");
-    EXPECT_FALSE(without.fixedFile);
-    EXPECT_FALSE(without.sharedFile);
-    EXPECT_TRUE(without.printerName.empty());
-    EXPECT_TRUE(without.helpPath.empty());
-
-    // an empty -t value is no flag
-    EXPECT_FALSE(ParseCommandLine(LR"(-f "C:\a.cpb2" -t "")").fixedFile);
+TEST(ParseCommandLine, TheProgramsOwnPathHoldsNoOption) {
+    const std::wstring full = LR"("C:\Program Files\my-fax -t\phonebook.exe" -f "C:\a.cpb2")";
+    const StartupOptions options = ParseArguments(SplitCommandLine(full));
+    EXPECT_EQ(options.phonebookPath, LR"(C:\a.cpb2)");
+    EXPECT_FALSE(options.fixedFile);
+    EXPECT_EQ(ParseCommandLine(ArgumentsOf(full)).phonebookPath, LR"(C:\a.cpb2)");
+    EXPECT_TRUE(SplitCommandLine(L"").empty());
+    EXPECT_TRUE(SplitCommandLine(L"phonebook.exe").empty());
 }
 
 TEST(ArgumentsOf, DropsTheProgramName) {

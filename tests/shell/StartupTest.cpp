@@ -38,6 +38,11 @@ TEST(Startup, CreatesItsWindowsAndExitsWithZeroWhenClosed) {
     ts::TempFolder folder;
     std::wstring book = folder.File(L"book.cpb2");
     ASSERT_EQ(ts::RunAndCapture(L"pbtool.exe", L"sample \"" + book + L"\" 5 1 cpb2"), 0u);
+    // A folder whose name holds an option's letters.
+    const std::wstring optionFolder = folder.File(L"a-^b -t x");
+    ASSERT_TRUE(::CreateDirectoryW(optionFolder.c_str(), nullptr));
+    const std::wstring optionBook = optionFolder + L"\\book.cpb2";
+    ASSERT_EQ(ts::RunAndCapture(L"pbtool.exe", L"sample \"" + optionBook + L"\" 5 1 cpb2"), 0u);
     const StartCase cases[] = {
         {"no options", L"", txt::CaptionReadOnly},
         {"fax client options", L"-f \"" + book + L"\" -p \"" + folder.File(L"mine.cpb2") + L"\" -t \"1\"",
@@ -45,6 +50,9 @@ TEST(Startup, CreatesItsWindowsAndExitsWithZeroWhenClosed) {
         {"shared file", L"-f \"" + book + L"\" -^ \"1\"", txt::CaptionReadOnly},
         // a printer that cannot be opened: the interface language serves
         {"unknown printer", L"-f \"" + book + L"\" -n \"No Such Printer\"", txt::CaptionWritable},
+        // neither shared nor fixed: the folder's name is no option
+        {"options' letters in the path", L"-f \"" + optionBook + L"\" -p \"" + folder.File(L"mine.cpb2") + L"\"",
+         txt::CaptionWritable},
     };
     const std::wstring language = ts::ExpectedLanguage();
     const std::wstring className = LanguageText(L"en-US", txt::WindowClassName);
