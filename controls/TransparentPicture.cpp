@@ -2,6 +2,21 @@
 
 #include "controls/DisplayScale.h"
 #include "shell/services/AppState.h"
+#include "shell/util/SystemLibrary.h"
+
+namespace {
+
+// msimg32 is no Known DLL: bound from the system folder on the first
+// picture and kept for the rest of the run.
+BOOL DrawTransparent(HDC target, int x, int y, int width, int height, HDC source, COLORREF transparent) {
+    using TransparentBltFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
+    static const cvn::SystemLibrary library(L"msimg32.dll");
+    static const auto transparentBlt = library.Function<TransparentBltFn>("TransparentBlt");
+    if (transparentBlt == nullptr) return FALSE;
+    return transparentBlt(target, x, y, width, height, source, 0, 0, width, height, transparent);
+}
+
+}  // namespace
 
 bool TransparentPicture::LoadPicture(HINSTANCE module, UINT id, UINT dpi) {
     bitmap_.reset();
@@ -34,7 +49,7 @@ void TransparentPicture::PaintPicture(HWND dialog, int anchorId) const {
     cvn::UniqueMemoryDc memory(::CreateCompatibleDC(dc.get()));
     if (!memory) return;
     cvn::SelectObjectScope select(memory.get(), bitmap_.get());
-    ::TransparentBlt(dc.get(), x, y, picture.cx, picture.cy, memory.get(), 0, 0, picture.cx, picture.cy, transparent_);
+    DrawTransparent(dc.get(), x, y, picture.cx, picture.cy, memory.get(), transparent_);
 }
 
 void TransparentPicture::DrawMasked(HDC target, int x, int y, int width, int height, COLORREF maskColour) const {

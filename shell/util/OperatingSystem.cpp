@@ -10,6 +10,10 @@ HMODULE LoadSystemLibrary(const wchar_t* name) {
     return ::LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
+bool LimitLibrarySearchToSystemFolder() {
+    return ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32) != FALSE;
+}
+
 OperatingSystem::~OperatingSystem() {
     for (HMODULE m : modules_) ::FreeLibrary(m);
 }

@@ -5,17 +5,22 @@
 namespace cvn {
 
 Printer::~Printer() {
-    if (handle_) ::ClosePrinter(handle_);
+    Close();
+}
+
+void Printer::Close() {
+    if (handle_ == nullptr) return;
+    if (auto close = spooler_.Function<decltype(&::ClosePrinter)>("ClosePrinter")) close(handle_);
+    handle_ = nullptr;
 }
 
 bool Printer::CreateHandle(const std::wstring& name) {
-    if (handle_) {
-        ::ClosePrinter(handle_);
-        handle_ = nullptr;
-    }
+    Close();
     if (name.empty()) return false;
+    auto open = spooler_.Function<decltype(&::OpenPrinterW)>("OpenPrinterW");
+    if (open == nullptr) return false;
     HANDLE h = nullptr;
-    if (!::OpenPrinterW(const_cast<LPWSTR>(name.c_str()), &h, nullptr)) return false;
+    if (!open(const_cast<LPWSTR>(name.c_str()), &h, nullptr)) return false;
     handle_ = h;
     return true;
 }

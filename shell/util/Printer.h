@@ -2,9 +2,12 @@
 #include <windows.h>
 #include <string>
 
+#include "shell/util/SystemLibrary.h"
+
 namespace cvn {
 
-// An open printer, closed with the object.
+// An open printer, closed with the object. The spooler is bound from the
+// system folder for the object's lifetime.
 class Printer {
 public:
     Printer() = default;
@@ -17,6 +20,9 @@ public:
     HANDLE GetPrinterHandle(bool reserved) const;
 
 private:
+    void Close();
+
+    SystemLibrary spooler_{L"winspool.drv"};  // outlives the handle
     HANDLE handle_ = nullptr;
 };
 

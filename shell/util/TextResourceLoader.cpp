@@ -6,6 +6,7 @@
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/OperatingSystem.h"
 #include "shell/util/ResourceLoader.h"
+#include "shell/util/SystemLibrary.h"
 
 namespace {
 
@@ -120,11 +121,14 @@ std::wstring TextResourceLoader::GetCurrentUserUILanguage() {
 
 std::wstring TextResourceLoader::GenerateTextDllFilePath(HANDLE printer) {
     if (printer == nullptr) return {};
+    const cvn::SystemLibrary spooler(L"winspool.drv");
+    auto getData = spooler.Function<decltype(&::GetPrinterDataW)>("GetPrinterDataW");
+    if (getData == nullptr) return {};
     wchar_t value[LOCALE_NAME_MAX_LENGTH] = {};
     DWORD type = 0;
     DWORD needed = 0;
-    DWORD rc = ::GetPrinterDataW(printer, const_cast<LPWSTR>(L"Language"), &type, reinterpret_cast<LPBYTE>(value),
-                                 sizeof(value) - sizeof(wchar_t), &needed);
+    DWORD rc = getData(printer, const_cast<LPWSTR>(L"Language"), &type, reinterpret_cast<LPBYTE>(value),
+                       sizeof(value) - sizeof(wchar_t), &needed);
     if (rc != ERROR_SUCCESS || type != REG_SZ || value[0] == L'\0') return {};
     std::wstring language = cvn::Trim(value);
     // A language tag, never a path: refuse anything that could leave the folder.
