@@ -1,8 +1,11 @@
 // Opening phonebooks, and the New, Open and Save As commands of the main window.
+#include <vector>
+
 #include "controls/BusyIndicator.h"
 #include "exchange/ConvertPhonebookDlg.h"
 #include "exchange/FileSelections.h"
 #include "mainwindow/PhoneBookDlg.h"
+#include "pbdb/client/NewFileBeside.h"
 #include "resources/MainDialogRes.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
@@ -32,20 +35,27 @@ bool SameFile(const std::wstring& a, const std::wstring& b) {
            x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
 }
 
-// Copies `from` to `to` through a file of its own beside `to`, which takes
-// the name only when whole: a full disk or an end in the middle never leaves
-// half a phonebook (nor an emptied one) under the chosen name. The last
-// error tells why it failed.
-bool CopyWhole(const std::wstring& from, const std::wstring& to) {
-    const std::wstring building = to + L".saving~";
-    if (::CopyFileW(from.c_str(), building.c_str(), FALSE) &&
-        ::MoveFileExW(building.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return true;
+// Copies `from` to `to` through a new file of its own beside `to`, which
+// takes the name only when whole: a full disk or an end in the middle never
+// leaves half a phonebook (nor an emptied one) under the chosen name, and no
+// link planted in the folder is written through. ERROR_SUCCESS or why not.
+DWORD CopyWhole(const std::wstring& from, const std::wstring& to) {
+    cvn::UniqueHandle source(::CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!source) return ::GetLastError();
+    pbfile::NewFileBeside copy(to);
+    if (!copy.valid()) return copy.error();
+    std::vector<char> chunk(64 * 1024);
+    for (;;) {
+        DWORD read = 0;
+        if (!::ReadFile(source.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &read, nullptr))
+            return ::GetLastError();
+        if (read == 0) break;
+        DWORD written = 0;
+        if (!::WriteFile(copy.handle(), chunk.data(), read, &written, nullptr)) return ::GetLastError();
+        if (written != read) return ERROR_WRITE_FAULT;
     }
-    DWORD error = ::GetLastError();
-    ::DeleteFileW(building.c_str());
-    ::SetLastError(error);
-    return false;
+    return copy.MoveIntoPlace(true);
 }
 
 }  // namespace
@@ -187,7 +197,8 @@ void CPhoneBookDlg::SavePhonebookAs() {
     if (SameFile(chosen, currentPath_)) return;
     const OpenBook previous = CurrentBook();
     model_->CloseBook();
-    if (CopyWhole(currentPath_, chosen)) {
+    const DWORD failure = CopyWhole(currentPath_, chosen);
+    if (failure == ERROR_SUCCESS) {
         // The copy is the user's own file: it opens for writing.
         OpenBook copy = previous;
         copy.path = chosen;
@@ -195,7 +206,6 @@ void CPhoneBookDlg::SavePhonebookAs() {
         Reopen(copy);
         return;
     }
-    DWORD failure = ::GetLastError();
     ui::Beep(MB_ICONEXCLAMATION);
     ui::ShowMessageBox(hwnd_, cvn::SystemErrorText(failure), L"", MB_ICONEXCLAMATION | app::MessageBoxReading());
     Reopen(previous);

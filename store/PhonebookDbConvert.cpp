@@ -1,4 +1,5 @@
 // Copying an old-format phonebook into a new current-format file beside it.
+#include "pbdb/client/NewFileBeside.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
 #include "shell/util/OperatingSystem.h"
@@ -67,63 +68,66 @@ bool PhonebookDB::ConvertToCurrentFormat() {
         if (!::DeleteFileW(target.c_str())) return false;
     }
 
-    // The new book is built under a name of its own and takes the target's
-    // name only when complete: a conversion that fails or is cut short never
-    // leaves a file that a later open would take for a finished one.
-    const std::wstring building = target + L".converting";
-    ::DeleteFileW(building.c_str());
-
+    // The new book is built under a new name of its own beside the target
+    // and takes the target's name only when complete: a conversion that
+    // fails or is cut short never leaves a file that a later open would take
+    // for a finished one, and nothing is written through a planted link.
     bool result = false;
     TakeFileRefusal();
-    ItemList items;
     {
-        PhonebookDB old;
-        old.setReporter(reporter_);
-        old.IsLibraryPresent();
-        if (old.Open(source, 0, true)) {
-            old.SetSearchText(L"");
-            // A listing that could not read the old book (another program
-            // holds it) would make a new book without its records.
-            const int32_t listing = old.ListEntries(items, true);
-            if (listing != kResultOk) lastFileRefusal_ = listing;
-            if (listing == kResultOk && Create(building)) {
-                result = true;
-                // Written as one: the new book takes its name only when whole anyway.
-                ChangesInOneGo inOneGo(*this);
-                StoreRecord record(true);
-                InitRecord(record);
-                std::unique_ptr<StoreRecord> oldRecord = old.MakeRecord();
-                // Every entry first: a group may name members listed after it.
-                for (const ItemPtr& item : items) {
-                    if (!result) break;
-                    if (!item || item->IsGroup()) continue;
-                    result = CopyEntry(old, *oldRecord, static_cast<uint16_t>(item->id), *this, record);
-                }
-                for (const ItemPtr& item : items) {
-                    if (!result) break;
-                    if (!item || !item->IsGroup()) continue;
-                    result = old.LoadGroup(static_cast<uint16_t>(item->id));
-                    if (!result) break;
-                    ItemList members;
-                    old.ListGroupMembers(members);
-                    // The name as stored, whole: the bracketed item name is cut.
-                    std::wstring name = old.CurrentRecord()->Name();
-                    result = AddGroup(name, nullptr, false);
-                    if (result && !members.empty()) {
-                        result = AddGroupMembers(static_cast<uint16_t>(CurrentRecord()->id()), members);
+        pbfile::NewFileBeside building(target);
+        building.Close();  // the library writes it; meanwhile the name stays taken
+        if (!building.valid()) lastFileRefusal_ = static_cast<int32_t>(building.error());
+        ItemList items;
+        if (building.valid()) {
+            PhonebookDB old;
+            old.setReporter(reporter_);
+            old.IsLibraryPresent();
+            if (old.Open(source, 0, true)) {
+                old.SetSearchText(L"");
+                // A listing that could not read the old book (another program
+                // holds it) would make a new book without its records.
+                const int32_t listing = old.ListEntries(items, true);
+                if (listing != kResultOk) lastFileRefusal_ = listing;
+                if (listing == kResultOk && Create(building.path())) {
+                    result = true;
+                    // Written as one: the new book takes its name only when whole anyway.
+                    ChangesInOneGo inOneGo(*this);
+                    StoreRecord record(true);
+                    InitRecord(record);
+                    std::unique_ptr<StoreRecord> oldRecord = old.MakeRecord();
+                    // Every entry first: a group may name members listed after it.
+                    for (const ItemPtr& item : items) {
+                        if (!result) break;
+                        if (!item || item->IsGroup()) continue;
+                        result = CopyEntry(old, *oldRecord, static_cast<uint16_t>(item->id), *this, record);
+                    }
+                    for (const ItemPtr& item : items) {
+                        if (!result) break;
+                        if (!item || !item->IsGroup()) continue;
+                        result = old.LoadGroup(static_cast<uint16_t>(item->id));
+                        if (!result) break;
+                        ItemList members;
+                        old.ListGroupMembers(members);
+                        // The name as stored, whole: the bracketed item name is cut.
+                        std::wstring name = old.CurrentRecord()->Name();
+                        result = AddGroup(name, nullptr, false);
+                        if (result && !members.empty()) {
+                            result = AddGroupMembers(static_cast<uint16_t>(CurrentRecord()->id()), members);
+                        }
                     }
                 }
+                old.Close();
             }
-            old.Close();
         }
-    }
-    Close();
-    items.clear();
-    if (result) {
-        result = ::MoveFileExW(building.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-        if (!result) lastFileRefusal_ = static_cast<int32_t>(::GetLastError());
-    }
-    if (!result) ::DeleteFileW(building.c_str());
+        Close();
+        items.clear();
+        if (result) {
+            const DWORD error = building.MoveIntoPlace(true);
+            result = error == ERROR_SUCCESS;
+            if (!result) lastFileRefusal_ = static_cast<int32_t>(error);
+        }
+    }  // a new book that did not take its name is deleted here, before the user is told
     const int32_t refusal = TakeFileRefusal();
     if (!result && refusal != 0) {
         // The disk or the drive refused the new book: say so, with its reason.

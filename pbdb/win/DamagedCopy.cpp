@@ -30,7 +30,10 @@ int32_t KeepDamagedCopy(const std::wstring& bookPath, const std::vector<uint8_t>
     ::GetLocalTime(&now);
     for (int attempt = 1; attempt < 100; ++attempt) {
         const std::wstring name = CopyName(bookPath, now, attempt);
-        HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // The name can be guessed: a link planted under it counts as a taken
+        // name and is never followed.
+        HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             const DWORD error = ::GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;

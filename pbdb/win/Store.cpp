@@ -2,6 +2,7 @@
 
 #include "pbdb/core/CleanImage.h"
 #include "pbdb/core/Result.h"
+#include "pbdb/client/NewFileBeside.h"
 #include "pbdb/include/PbRecords.h"
 #include "pbdb/win/DamagedCopy.h"
 
@@ -60,24 +61,15 @@ int32_t Store::Finish(HANDLE h, bool readOnly, std::wstring path, std::unique_pt
 }
 
 int32_t Store::CreateEmpty(const std::wstring& path) {
-    // Written aside and moved into place, so a crash never leaves half a file
-    // at the path and an existing file is replaced whole or not at all.
-    const std::wstring temp = path + L".pbnew~";
-    HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return ResultFromError(::GetLastError());
+    // Written aside under a new name of its own and moved into place, so a
+    // crash never leaves half a file at the path, an existing file is
+    // replaced whole or not at all, and nothing is written through a link.
+    pbfile::NewFileBeside temp(path, GENERIC_READ | GENERIC_WRITE);
+    if (!temp.valid()) return ResultFromError(temp.error());
     const std::vector<uint8_t> image = pbcore::CleanImage(pbcore::Phonebook(pbcore::FileKind::Current), NewFileId());
-    FileIo io(h);
-    const bool written = io.WriteAt(0, image.data(), image.size()) && io.Flush();
-    DWORD error = written ? ERROR_SUCCESS : ::GetLastError();
-    ::CloseHandle(h);
-    if (written && !::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = ::GetLastError();
-    if (!written || error != ERROR_SUCCESS) {
-        ::DeleteFileW(temp.c_str());
-        return ResultFromError(error);
-    }
-    return kPbOk;
+    if (!FileIo(temp.handle()).WriteAt(0, image.data(), image.size())) return ResultFromError(::GetLastError());
+    const DWORD error = temp.MoveIntoPlace(true);
+    return error == ERROR_SUCCESS ? kPbOk : ResultFromError(error);
 }
 
 int32_t Store::Reload(DWORD lockWaitMs) {

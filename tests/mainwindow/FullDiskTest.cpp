@@ -46,6 +46,7 @@ protected:
         ::RemoveDirectoryW(work_.c_str());
     }
     std::wstring On(const std::wstring& name) const { return work_ + name; }
+    std::wstring Folder() const { return work_.substr(0, work_.size() - 1); }
     // Writes a filler file until the drive takes no more.
     void Fill() {
         HANDLE f = ::CreateFileW(On(L"filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -143,7 +144,7 @@ TEST_F(FullDisk, NoHalfFileWhereACopyOrAnExportWasAsked) {
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_EQ(seams.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
     EXPECT_FALSE(Exists(copy));
-    EXPECT_FALSE(Exists(copy + L".saving~"));
+    EXPECT_EQ(ts::NamesIn(Folder()), std::vector<std::wstring>{L"filler"}) << "a copy left in part";
     EXPECT_EQ(Window()->currentPath(), path);
     EXPECT_EQ(Rows().size(), 4u);
 
@@ -215,7 +216,7 @@ TEST_F(FullDisk, AConversionThatDoesNotFitSaysWhyAndLeavesNoNewFile) {
     const std::wstring expected = cvn::FormatText(app::Text(txt::ConversionNotWritten), {old, std::wstring()});
     EXPECT_EQ(seams.boxes[0].text.substr(0, expected.size()), expected);
     EXPECT_FALSE(Exists(On(L"old.cpb2")));
-    EXPECT_FALSE(Exists(On(L"old.cpb2.converting")));
+    EXPECT_EQ(ts::NamesIn(Folder()), (std::vector<std::wstring>{L"filler", L"old.pb"})) << "a new book left in part";
     Free();
     EXPECT_EQ(ToolDump(old), before);
 }

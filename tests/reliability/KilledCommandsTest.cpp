@@ -28,6 +28,7 @@
 #include "tests/harness/BookDump.h"
 #include "tests/harness/DialogDriver.h"
 #include "tests/harness/ListViews.h"
+#include "tests/harness/PlantedLink.h"
 #include "tests/harness/Process.h"
 #include "tests/harness/Windows.h"
 #include "tests/program/ProgramFixture.h"
@@ -154,7 +155,8 @@ protected:
             ::DeleteFileW(r.book.c_str());
             ::DeleteFileW(r.mark.c_str());
             ::DeleteFileW(r.text.c_str());
-            ::DeleteFileW((r.text + L".saving~").c_str());
+            // What a Save As killed in the middle left beside its copy.
+            for (const std::wstring& left : ts::NewFilesLeftIn(folder.path())) ::DeleteFileW(folder.File(left).c_str());
             MakeBook(r.book);
             if (prepare) prepare(r);
             ts::ChildProcess child(L"reliability_tests.exe",

@@ -9,6 +9,7 @@
 // conversion of an old book.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <random>
 #include <set>
 
+#include "pbdb/client/NewFileBeside.h"
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/TextResourceLoader.h"
 #include "store/PhonebookDB.h"
@@ -318,7 +320,6 @@ TEST(PowerLossConversion, AConversionAtEveryPoint) {
     ASSERT_TRUE(recorder.installed());
     std::vector<pbtool::Item> made;
     MakeBook(old, FileKind::Eight, 30, &made);
-    const std::wstring building = dir.File(L"old.cpb2.converting");
     recorder.TakeAll();
     bool converted = false;
     {
@@ -329,11 +330,29 @@ TEST(PowerLossConversion, AConversionAtEveryPoint) {
     }
     ASSERT_TRUE(converted);
     const std::vector<FileWrite> events = recorder.TakeAll();
+    // Two files were written, each new beside the target under a name of its
+    // own: the empty book as the library made it, which then took the name
+    // of the book being built, and that book, filled in one group. Neither is
+    // left once the new book took its name.
+    const std::wstring pattern = pbfile::kNewFilePattern;
+    const std::wstring prefix = dir.path() + L"\\" + pattern.substr(0, pattern.find(L'*'));
+    const std::wstring suffix = pattern.substr(pattern.find(L'*') + 1);
+    std::vector<std::wstring> written;
+    for (const FileWrite& e : events) {
+        if (std::find(written.begin(), written.end(), e.path) != written.end()) continue;
+        written.push_back(e.path);
+        EXPECT_EQ(e.path.rfind(prefix, 0), 0u) << testing_support::Narrow(e.path);
+        EXPECT_TRUE(e.path.size() > prefix.size() + suffix.size() && e.path.ends_with(suffix))
+            << testing_support::Narrow(e.path);
+        EXPECT_EQ(::GetFileAttributesW(e.path.c_str()), INVALID_FILE_ATTRIBUTES) << testing_support::Narrow(e.path);
+    }
+    ASSERT_EQ(written.size(), 2u);
+    const std::wstring building = written[1];
     // The new book as it was made, whole on the disk before it took its name.
     std::vector<uint8_t> created;
     std::vector<FileWrite> making;
     for (const FileWrite& e : events) {
-        if (_wcsicmp(e.path.c_str(), (building + L".pbnew~").c_str()) == 0) making.push_back(e);
+        if (e.path == written[0]) making.push_back(e);
     }
     ASSERT_FALSE(making.empty());
     created = Replay({}, making, making.size(), making.back().bytes.size());

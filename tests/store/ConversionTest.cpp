@@ -8,6 +8,7 @@
 #include "shell/services/TextIds.h"
 #include "store/PhonebookDB.h"
 #include "tests/harness/BookDump.h"
+#include "tests/harness/PlantedLink.h"
 #include "tests/harness/Process.h"
 #include "tests/harness/Windows.h"
 #include "tests/store/StoreFixture.h"
@@ -84,7 +85,7 @@ TEST_F(Conversion, CopiesEveryEntryGroupAndMemberIntoTheNewFile) {
                 << stored;
         }
         EXPECT_EQ(Contents(target), before);
-        EXPECT_FALSE(Exists(target + L".converting"));
+        EXPECT_TRUE(ts::NewFilesLeftIn(folder.path()).empty());
         // The new file is of the current format; the old one is as it was.
         PhonebookDB check;
         PrepareStore(check);
@@ -149,6 +150,31 @@ TEST_F(Conversion, AnExistingTargetIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(Contents(target), Contents(source));
 }
 
+// Links planted beside the target under the names the conversion once wrote
+// through, to a file elsewhere.
+TEST_F(Conversion, WritesNothingThroughALinkBesideTheTarget) {
+    std::wstring source = MakeOld(L"old.pb", L"pb", kOldBook);
+    ts::TempFolder elsewhere;
+    const std::wstring victim = elsewhere.File(L"victim.cpb2");
+    std::ofstream(ts::Narrow(victim), std::ios::binary) << "not yours";
+    const std::wstring target = folder.File(L"old.cpb2");
+    ts::PlantedLink converting(target + L".converting", victim);
+    ts::PlantedLink creating(target + L".converting.pbnew~", victim);
+    ASSERT_TRUE(converting.planted());
+    ASSERT_TRUE(creating.planted());
+    std::vector<std::wstring> names = ts::NamesIn(folder.path());
+    names.push_back(L"old.cpb2");
+    std::sort(names.begin(), names.end());
+
+    PhonebookDB db;
+    ASSERT_TRUE(Convert(db, source));
+    std::string kept;
+    std::getline(std::ifstream(ts::Narrow(victim), std::ios::binary), kept);
+    EXPECT_EQ(kept, "not yours");
+    EXPECT_EQ(Contents(target), Contents(source));
+    EXPECT_EQ(ts::NamesIn(folder.path()), names);
+}
+
 TEST_F(Conversion, NothingIsConvertedThatCannotBe) {
     // A book that is current already.
     std::wstring current = MakeOld(L"new.cpb2", L"cpb2", {"entry;A;1;;;;"});
@@ -167,7 +193,7 @@ TEST_F(Conversion, NothingIsConvertedThatCannotBe) {
     std::wstring clash = MakeOld(L"clash.pb", L"pb", {"entry;A;1;;;;", "group;Team", "group;[Team]"});
     EXPECT_FALSE(Convert(db, clash));
     EXPECT_FALSE(Exists(folder.File(L"clash.cpb2")));
-    EXPECT_FALSE(Exists(folder.File(L"clash.cpb2.converting")));
+    EXPECT_TRUE(ts::NewFilesLeftIn(folder.path()).empty());
     EXPECT_TRUE(seams.boxes.empty());
 }
 

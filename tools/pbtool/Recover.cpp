@@ -4,6 +4,7 @@
 // was, 1 when no book was written.
 #include <windows.h>
 
+#include "pbdb/client/NewFileBeside.h"
 #include "pbdb/core/CleanImage.h"
 #include "pbdb/core/Salvage.h"
 #include "tools/pbtool/Book.h"
@@ -22,19 +23,16 @@ std::wstring RecoveredName(const std::wstring& book) {
     return book.substr(0, dot) + L" (recovered)" + book.substr(dot);
 }
 
-// Written aside, flushed and moved into place; an existing file is never replaced.
+// Written aside under a new name of its own, flushed and moved into place;
+// an existing file is never replaced, nor written through a link.
 DWORD WriteNewFile(const std::wstring& path, const std::vector<uint8_t>& bytes) {
-    const std::wstring temp = path + L".pbnew~";
-    HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return ::GetLastError();
+    pbfile::NewFileBeside temp(path);
+    if (!temp.valid()) return temp.error();
     DWORD written = 0;
-    const bool ok = ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size() && ::FlushFileBuffers(h);
-    DWORD error = ok ? ERROR_SUCCESS : ::GetLastError();
-    ::CloseHandle(h);
-    if (ok && !::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) error = ::GetLastError();
-    if (error != ERROR_SUCCESS) ::DeleteFileW(temp.c_str());
-    return error;
+    if (!::WriteFile(temp.handle(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+        return ::GetLastError();
+    if (written != bytes.size()) return ERROR_WRITE_FAULT;
+    return temp.MoveIntoPlace(false);
 }
 
 std::wstring Range(uint64_t first, uint64_t last) {
