@@ -92,6 +92,8 @@ TEST(TextLibraries, FormatTextsTakeTheirArgumentsInOrder) {
         {txt::ImportWithoutFax, "uu"},   {txt::ImportAllImported, "u"},     {txt::ImportColumnsRead, "s"},
         {txt::EntryChangedMeanwhile, "ss"}, {txt::ChangedFieldLine, "sss"}, {txt::EntryDeletedMeanwhile, "ss"},
         {txt::GroupDeletedMeanwhile, "s"}, {txt::GroupRenamedMeanwhile, "sss"}, {txt::MembersDeletedMeanwhile, "ss"},
+        {txt::DamagedBookShownInPart, "s"}, {txt::BookReplaced, "s"},    {txt::CaptionBusy, "s"},
+        {txt::CaptionUnread, "s"},
     };
     for (const wchar_t* language : kLanguages) {
         cvn::ResourceLoader loader;

@@ -2,7 +2,7 @@
 // with everything written before the damage, and the user hears of it once,
 // in one warning owned by the store's window that names the book and the
 // copy of the file as it was, kept beside it. Opened read-only, the book is
-// left as it is and nothing is said.
+// left as it is and one warning says it is shown only in part.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -84,14 +84,17 @@ TEST_F(DamagedBook, OpensWithWhatCameBeforeAndNamesTheKeptCopyOnce) {
         const std::vector<uint8_t> damaged = DamagedInTheMiddle(ReadAll(path));
         WriteAll(path, damaged);
 
-        // Read-only: the changes before the damage, nothing said, nothing written.
+        // Read-only: the changes before the damage, nothing written; one
+        // warning names the book shown only in part.
         {
             PhonebookDB db;
             PrepareStore(db);
             ASSERT_TRUE(db.Open(path, 0, true));
             EXPECT_EQ(Names(db), (std::vector<std::wstring>{L"Anna", L"Bob"}));
         }
-        EXPECT_TRUE(seams.boxes.empty());
+        ASSERT_EQ(seams.boxes.size(), 1u);
+        EXPECT_EQ(seams.boxes[0].text, cvn::FormatText(app::Text(txt::DamagedBookShownInPart), {path}));
+        seams.boxes.clear();
         EXPECT_EQ(ReadAll(path), damaged);
 
         // For writing: one warning, naming the book and the copy, which holds the file as it was.
