@@ -20,9 +20,9 @@
 # once took minutes over.
 #
 # Work folder PB_FUZZ_DIR (default PB_BUILD/fuzz, else build/fuzz): build/,
-# seeds/, regress/, corpus/NAME/ (kept from run to run), findings/NAME/
-# (inputs that crashed, timed out or ran out of memory), NAME.log and
-# NAME.regress.log.
+# seeds/, regress/, corpus/NAME/ (kept from run to run, up to 1 GiB),
+# findings/NAME/ (inputs that crashed, timed out or ran out of memory),
+# NAME.log and NAME.regress.log.
 # Prints a line for each fuzzer; exits 1 when anything failed or was found.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -32,10 +32,12 @@ shift $(( $# > 0 ? 1 : 0 ))
 command -v clang++ >/dev/null || { echo "needs clang (apt-get install clang)"; exit 1; }
 
 # Largest input, seconds an input may take, MB of memory in all and in one
-# allocation (the corpus is held in memory too), and the seeds it starts from.
+# allocation, and the seeds it starts from. The limit in all takes in the
+# corpus, which libFuzzer holds in memory: a quarter of an hour gathers
+# about 800 MB of books.
 limits() {
     case "$1" in
-        pbdb_*) echo "8388608 20 2048 256 pbdb" ;;
+        pbdb_*) echo "8388608 20 4096 256 pbdb" ;;
         import_*) echo "4194304 40 2048 512 import" ;;
         *) echo "unknown fuzzer $1" >&2; return 1 ;;
     esac
@@ -63,6 +65,11 @@ for name in "${fuzzers[@]}"; do
     bin="$work/build/${name}_fuzzer"
     log="$work/$name.log"
     limit_args=(-timeout="$timeout" -rss_limit_mb="$rss" -malloc_limit_mb="$malloc")
+    # What runs gathered is kept, up to 1 GiB; beyond, the seeds start again.
+    if [ "$(du -sm "$work/corpus/$name" 2>/dev/null | cut -f1)" -gt 1024 ] 2>/dev/null; then
+        echo "$name: corpus over 1 GiB, started again from the seeds"
+        rm -rf "$work/corpus/$name"
+    fi
     mkdir -p "$work/corpus/$name" "$work/findings/$name"
     : >"$work/$name.regress.log"
     for input in "$work/regress/$seeds"/*; do
