@@ -36,7 +36,8 @@ size_t Repeat(uint8_t* data, size_t size, size_t maxSize, std::minstd_rand& rng)
     if (at == size) at = rng() % size;
     const uint32_t claimed = at + 8 <= size ? Get32(data + at + 4) : 0;
     const bool framed = at + 8 <= size && Get32(data + at) == Get32(reinterpret_cast<const uint8_t*>("FRM1"));
-    const bool whole = framed && claimed >= pbcore::kMinFrameBytes && claimed <= size - at;
+    // Now and then only the first bytes of a whole frame, as a torn write leaves them.
+    const bool whole = framed && claimed >= pbcore::kMinFrameBytes && claimed <= size - at && rng() % 4 != 0;
     const size_t length = whole ? claimed : std::min<size_t>(size - at, 8 + rng() % 57);
     const size_t most = (maxSize - size) / length;
     if (most == 0) return 0;
@@ -44,15 +45,23 @@ size_t Repeat(uint8_t* data, size_t size, size_t maxSize, std::minstd_rand& rng)
     // Right after the piece, so that a frame's copies follow it in the log.
     const size_t into = at + length;
     std::memmove(data + into + copies * length, data + into, size - into);
+    const size_t grown = size + copies * length;
     const bool renumber = whole && rng() % 2 == 0;
+    // Headers of frames torn short claim what a whole frame would have had:
+    // here, every byte to the end.
+    const bool claimRest = framed && !whole && rng() % 2 == 0;
     for (size_t k = 1; k <= copies; ++k) {
         uint8_t* copy = data + into + (k - 1) * length;
         std::memcpy(copy, data + at, length);
+        if (claimRest && length >= 8) {
+            const size_t rest = grown - static_cast<size_t>(copy - data);
+            Put32(copy + 4, static_cast<uint32_t>(std::min<size_t>(rest, pbcore::kMaxFrameBytes)));
+        }
         if (!renumber) continue;
         Put32(copy + 12, Get32(data + at + 12) + static_cast<uint32_t>(k));
         Put32(copy + length - 4, pbcore::Crc32(copy, length - 4));
     }
-    return size + copies * length;
+    return grown;
 }
 
 size_t ClaimToEnd(uint8_t* data, size_t size, std::minstd_rand& rng) {

@@ -75,13 +75,14 @@ for name in "${fuzzers[@]}"; do
     for input in "$work/regress/$seeds"/*; do
         if ! "$bin" "${limit_args[@]}" "$input" >"$log" 2>&1; then
             echo "$name: REGRESSION $(basename "$input") ($(du -h "$input" | cut -f1)):" \
-                 "$(grep -m1 -oE '(ERROR|WARNING): [A-Za-z]+: [a-zA-Z -]+' "$log")"
+                 "$(grep -m1 -oE '(ERROR|WARNING): [A-Za-z]+: [a-zA-Z0-9 -]+' "$log")"
             status=1
         fi
         cat "$log" >>"$work/$name.regress.log"
     done
-    args=(-max_len="$max_len" "${limit_args[@]}" -len_control=0 -print_final_stats=1
-          -artifact_prefix="$work/findings/$name/")
+    # Inputs over half the limit are kept too (slow-unit-*) and named below.
+    args=(-max_len="$max_len" "${limit_args[@]}" -report_slow_units=$(( timeout / 2 )) -len_control=0
+          -print_final_stats=1 -artifact_prefix="$work/findings/$name/")
     [ "$seconds" != 0 ] && args+=(-max_total_time="$seconds")
     started=$(date +%s)
     "$bin" "${args[@]}" "$work/corpus/$name" "$work/seeds/$seeds" >"$log" 2>&1
@@ -92,8 +93,10 @@ for name in "${fuzzers[@]}"; do
     printf '%s: %s runs in %s s, largest input %s bytes, slowest %s ms (an input of %s bytes), peak memory %s MB\n' \
         "$name" "${runs:-?}" "$ran" "$(stat largest_input_bytes "$log")" "$(stat slowest_input_ms "$log")" \
         "$(stat slowest_input_bytes "$log")" "$(stat peak_rss_mb "$log")"
+    slow=$(grep -oE 'Test unit written to [^ ]*slow-unit-[^ ]+' "$log" | cut -d' ' -f5 | tr '\n' ' ')
+    [ -n "$slow" ] && echo "$name: SLOW inputs (over $(( timeout / 2 )) s): $slow"
     if [ $code -ne 0 ]; then
-        echo "$name: FOUND $(grep -m1 -oE '(ERROR|WARNING): [A-Za-z]+: [a-zA-Z -]+' "$log")," \
+        echo "$name: FOUND $(grep -m1 -oE '(ERROR|WARNING): [A-Za-z]+: [a-zA-Z0-9 -]+' "$log")," \
              "input $(grep -oE 'Test unit written to [^ ]+' "$log" | tail -n1 | cut -d' ' -f5) (log $log)"
         status=1
     fi
