@@ -16,11 +16,12 @@ bool Blank(std::wstring_view text) {
 }  // namespace
 
 DelimitedReader::DelimitedReader(std::wstring_view text, std::wstring fieldDelimiter, std::wstring recordDelimiter,
-                                 int fieldsWhenSame)
+                                 int fieldsWhenSame, size_t maxFields)
     : text_(text),
       field_(std::move(fieldDelimiter)),
       record_(std::move(recordDelimiter)),
-      fieldsWhenSame_(fieldsWhenSame < 1 ? 1 : fieldsWhenSame) {}
+      fieldsWhenSame_(fieldsWhenSame < 1 ? 1 : fieldsWhenSame),
+      maxFields_(maxFields < 1 ? 1 : maxFields) {}
 
 bool DelimitedReader::StartsWith(size_t at, const std::wstring& what) const {
     return !what.empty() && text_.compare(at, what.size(), what) == 0;
@@ -49,8 +50,11 @@ bool DelimitedReader::Next(std::vector<DelimitedField>& fields) {
             continue;
         }
         DelimitedField field;
-        while (ReadField(end, field)) fields.push_back(std::move(field));
-        fields.push_back(std::move(field));
+        bool more;
+        do {
+            more = ReadField(end, field);
+            if (fields.size() < maxFields_) fields.push_back(std::move(field));
+        } while (more);
         pos_ = end == text_.size() ? end : end + record_.size();
         return true;
     }
@@ -131,8 +135,8 @@ bool DelimitedReader::QuotedField(size_t& end, DelimitedField& field) {
 }
 
 std::wstring QuoteDelimitedField(const std::wstring& value, const std::wstring& fieldDelimiter,
-                                 const std::wstring& recordDelimiter) {
-    bool quote = value.find(L'"') != std::wstring::npos ||
+                                 const std::wstring& recordDelimiter, bool always) {
+    bool quote = always || value.find(L'"') != std::wstring::npos ||
                  (!fieldDelimiter.empty() && value.find(fieldDelimiter) != std::wstring::npos) ||
                  (!recordDelimiter.empty() && value.find(recordDelimiter) != std::wstring::npos) ||
                  (!value.empty() && (std::iswspace(value.front()) || std::iswspace(value.back())));

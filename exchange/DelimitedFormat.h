@@ -9,10 +9,13 @@
 // its delimiter, a field at the next field delimiter, and a field that
 // starts with quotes ends at the next quote. When the two delimiters are the
 // same text, quotes cannot protect them: a record is `fieldsWhenSame` fields.
-// Records with no text (empty lines) are skipped.
+// Records with no text (empty lines) are skipped. Fields past `maxFields` of a
+// record are passed over, not kept: a line of a million commas costs the
+// reader its length, not a million values.
 //
 // Writing: a value is quoted when it holds either delimiter or a double quote
-// or starts or ends with white space, and its quotes are doubled.
+// or starts or ends with white space (or always, when asked), and its quotes
+// are doubled.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +28,7 @@ struct DelimitedField {
 class DelimitedReader {
 public:
     DelimitedReader(std::wstring_view text, std::wstring fieldDelimiter, std::wstring recordDelimiter,
-                    int fieldsWhenSame);
+                    int fieldsWhenSame, size_t maxFields = static_cast<size_t>(-1));
     // The fields of the next record that holds any text; false at the end.
     bool Next(std::vector<DelimitedField>& fields);
 
@@ -41,8 +44,9 @@ private:
     std::wstring field_;
     std::wstring record_;
     int fieldsWhenSame_;
+    size_t maxFields_;
     size_t pos_ = 0;
 };
 
 std::wstring QuoteDelimitedField(const std::wstring& value, const std::wstring& fieldDelimiter,
-                                 const std::wstring& recordDelimiter);
+                                 const std::wstring& recordDelimiter, bool always = false);

@@ -13,6 +13,9 @@
 #include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/TextFormat.h"
+#include "model/Phonebook.h"
+#include "exchange/BookExchange.h"
+#include "shell/services/CountedText.h"
 
 namespace {
 constexpr UINT kKindTextIds[CImportExportDlg::kKindCount] = {
@@ -46,10 +49,10 @@ std::wstring CImportExportDlg::ItemText(int index) const {
     return text;
 }
 
-int CImportExportDlg::KindOfItem(int index, const int* order, int count) const {
+int CImportExportDlg::KindOfItem(int index) const {
     std::wstring text = ItemText(index);
-    for (int i = 0; i < count; ++i)
-        if (text == kindTexts_[order[i]]) return order[i];
+    for (int kind = 0; kind < kKindCount; ++kind)
+        if (text == kindTexts_[kind]) return kind;
     return -1;
 }
 
@@ -135,6 +138,7 @@ INT_PTR CImportExportDlg::OnInit() {
         p.button->AttachToControl(hwnd_, p.control, p.normal, p.disabled);
     }
     UpdateMoveButtons();
+    SetUpExportChoice();
 
     HWND utf8 = ::GetDlgItem(hwnd_, IDC_IE_UTF8);
     if (utf8Offered_) {
@@ -159,6 +163,45 @@ void CImportExportDlg::FillFieldList() {
         add(kNamePart2, false);
     }
     for (int kind : {kFax, kOrganization, kPhone, kEmail, kMailbox}) add(kind, true);
+}
+
+bool CImportExportDlg::ExportsVCard() const {
+    const std::wstring path = cvn::Trim(cvn::GetWindowTextString(::GetDlgItem(hwnd_, IDC_IE_FILE)));
+    return mode_ == kExport && cvn::EndsWith(cvn::MakeLower(path), L".vcf");
+}
+
+void CImportExportDlg::SetUpExportChoice() {
+    const int choice[] = {IDC_IE_EXPORT_LABEL, IDC_IE_EXPORT_LISTED, IDC_IE_EXPORT_ALL};
+    if (mode_ == kExport) {
+        // What a search leaves in the list, or the whole book: said with the
+        // counts before OK.
+        const unsigned listed = ListedEntryCount(*model_);
+        const unsigned all = BookEntryCount(*model_);
+        ::SetDlgItemTextW(hwnd_, IDC_IE_EXPORT_LABEL, app::Text(txt::ExportWhichLabel).c_str());
+        ::SetDlgItemTextW(hwnd_, IDC_IE_EXPORT_LISTED,
+                          CountedText({txt::ExportListed, txt::ExportListedOne}, listed).c_str());
+        ::SetDlgItemTextW(hwnd_, IDC_IE_EXPORT_ALL, CountedText({txt::ExportAll, txt::ExportAllOne}, all).c_str());
+        ::CheckRadioButton(hwnd_, IDC_IE_EXPORT_LISTED, IDC_IE_EXPORT_ALL,
+                           exportAll ? IDC_IE_EXPORT_ALL : IDC_IE_EXPORT_LISTED);
+        return;
+    }
+    // Import: the controls below the choice move up into its place.
+    for (int id : choice) ::ShowWindow(::GetDlgItem(hwnd_, id), SW_HIDE);
+    RECT block{0, IE_EXPORT_BLOCK_TOP, 0, IE_EXPORT_BLOCK_TOP + IE_EXPORT_BLOCK_HEIGHT};
+    ::MapDialogRect(hwnd_, &block);
+    const int gap = block.bottom - block.top;
+    for (HWND child = ::GetWindow(hwnd_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+        if (r.top < block.bottom) continue;
+        ::SetWindowPos(child, nullptr, std::min(r.left, r.right), r.top - gap, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT window;
+    ::GetWindowRect(hwnd_, &window);
+    ::SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left, window.bottom - window.top - gap,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CImportExportDlg::UpdateMoveButtons() {
@@ -197,25 +240,47 @@ void CImportExportDlg::ShowResult(UINT titleId, const std::wstring& message, UIN
     result.Run(hwnd_);
 }
 
-void CImportExportDlg::ShowFileColumns() {
-    if (mode_ != kImport) return;
-    std::vector<std::wstring> columns;
-    const std::wstring path = cvn::GetWindowTextString(::GetDlgItem(hwnd_, IDC_IE_FILE));
-    std::string bytes;
-    // The first line is enough; a long file is not read for it.
-    if (!path.empty() && ReadFileBytes(path, bytes, 64 * 1024)) {
-        if (auto heading = FileHeading(DecodeText(bytes, Utf8()).text)) columns = heading->ColumnsRead();
-    }
-    headingShown_ = !columns.empty();
-    std::wstring names;
-    for (const std::wstring& column : columns) names += (names.empty() ? L"" : L", ") + column;
-    ::SetDlgItemTextW(hwnd_, IDC_IE_COLUMNS,
-                      headingShown_ ? cvn::FormatText(app::Text(txt::ImportColumnsRead), {names}).c_str() : L"");
-    // The columns are read by their names: the field list and its order do not apply.
+void CImportExportDlg::ShowFieldList(bool shown, const std::wstring& note) {
     for (int id : {IDC_IE_FIELDS_LABEL, IDC_IE_FIELDS, IDC_IE_UP, IDC_IE_DOWN}) {
-        ::ShowWindow(::GetDlgItem(hwnd_, id), headingShown_ ? SW_HIDE : SW_SHOW);
+        ::ShowWindow(::GetDlgItem(hwnd_, id), shown ? SW_SHOW : SW_HIDE);
     }
-    ::ShowWindow(::GetDlgItem(hwnd_, IDC_IE_COLUMNS), headingShown_ ? SW_SHOW : SW_HIDE);
+    ::SetDlgItemTextW(hwnd_, IDC_IE_COLUMNS, shown ? L"" : note.c_str());
+    ::ShowWindow(::GetDlgItem(hwnd_, IDC_IE_COLUMNS), shown ? SW_HIDE : SW_SHOW);
+}
+
+void CImportExportDlg::ShowFileReading() {
+    const std::wstring path = cvn::GetWindowTextString(::GetDlgItem(hwnd_, IDC_IE_FILE));
+    if (mode_ == kExport) {
+        // A vCard holds every field in UTF-8: delimiters and fields are not asked.
+        const bool vcard = ExportsVCard();
+        for (int id : {IDC_IE_RECORD_DELIMITER, IDC_IE_FIELD_DELIMITER, IDC_IE_RECORD_OTHER, IDC_IE_FIELD_OTHER,
+                       IDC_IE_UTF8}) {
+            ::EnableWindow(::GetDlgItem(hwnd_, id), !vcard && (id != IDC_IE_UTF8 || utf8Offered_));
+        }
+        ShowFieldList(!vcard, app::Text(txt::ExportVCardNote));
+        return;
+    }
+    std::string bytes;
+    ImportReport reading;
+    // The start of the file is enough to tell; a long file is not read for it.
+    if (!path.empty() && ReadFileBytes(path, bytes, 64 * 1024)) {
+        reading = ImportEngine::Recognise(bytes, TakeImportOptions(), model_->entryRules());
+    }
+    std::wstring note;
+    switch (reading.format) {
+        case ImportFormat::kHeading: {
+            std::wstring names;
+            for (const std::wstring& column : reading.columnsRead) names += (names.empty() ? L"" : L", ") + column;
+            note = cvn::FormatText(app::Text(txt::ImportColumnsRead), {names});
+            break;
+        }
+        case ImportFormat::kVCard: note = app::Text(txt::ImportReadsVCard); break;
+        case ImportFormat::kLdif: note = app::Text(txt::ImportReadsLdif); break;
+        default: break;
+    }
+    // The file is read by its own names: the field list and its order do not apply.
+    structuredFile_ = !note.empty();
+    ShowFieldList(!structuredFile_, note);
 }
 
 void CImportExportDlg::OnCommand(int id, int code) {
@@ -228,7 +293,7 @@ void CImportExportDlg::OnCommand(int id, int code) {
                                  ((id == IDC_IE_RECORD_OTHER || id == IDC_IE_FIELD_OTHER) && code == EN_KILLFOCUS) ||
                                  id == IDC_IE_UTF8;
     OnControl(id, code, recordOther, fieldOther);
-    if (fileOrDelimiter) ShowFileColumns();
+    if (fileOrDelimiter) ShowFileReading();
 }
 
 void CImportExportDlg::OnControl(int id, int code, HWND recordOther, HWND fieldOther) {
@@ -285,6 +350,10 @@ void CImportExportDlg::OnControl(int id, int code, HWND recordOther, HWND fieldO
             break;
         case IDC_IE_UTF8:
             utf8Choice = ::IsDlgButtonChecked(hwnd_, IDC_IE_UTF8) == BST_CHECKED;
+            break;
+        case IDC_IE_EXPORT_LISTED:
+        case IDC_IE_EXPORT_ALL:
+            exportAll = ::IsDlgButtonChecked(hwnd_, IDC_IE_EXPORT_ALL) == BST_CHECKED;
             break;
         default:
             DialogBase::OnCommand(id, code);
@@ -360,8 +429,8 @@ void CImportExportDlg::OnOK() {
         return;
     }
     if (mode_ == kImport) {
-        // A file that names its columns is read by them, not by the list.
-        if (!headingShown_ && !FieldListNamesEntries()) return;
+        // A file that names its fields is read by them, not by the list.
+        if (!structuredFile_ && !FieldListNamesEntries()) return;
         if (!ImportFile(path)) return;
     } else {
         if (!ExportFile(path)) return;

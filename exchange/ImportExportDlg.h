@@ -1,9 +1,10 @@
 #pragma once
-// Imports entries from, or exports them to, a delimited text file: the user
-// names the file, the record and field delimiters, the fields and their
-// order, and the encoding.
+// Imports entries from, or exports them to, a file: the user names the file,
+// the record and field delimiters, the fields and their order, and the
+// encoding; the export also which entries it writes, and a file named .vcf
+// is a vCard. The dialog gathers the choices, runs the import or the export
+// (ImportEngine, ExportWriter) and shows what came of it.
 #include <windows.h>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,10 @@
 #include "controls/CheckList.h"
 #include "controls/DialogBase.h"
 #include "controls/TransparentPicture.h"
-#include "exchange/DelimitedFormat.h"
+#include "exchange/ExportWriter.h"
+#include "exchange/FieldKinds.h"
 #include "exchange/HeaderRow.h"
-#include "model/EntryFields.h"
+#include "exchange/ImportEngine.h"
 
 class CPhonebook;
 
@@ -21,7 +23,9 @@ class CImportExportDlg : public DialogBase {
 public:
     enum Mode { kNone = 0, kImport = 1, kExport = 2 };
     // The field kinds, in the order of their texts below.
-    enum Kind { kName, kNamePart1, kNamePart2, kOrganization, kFax, kPhone, kEmail, kMailbox, kKindCount };
+    using Kind = FieldKind;
+    using enum field_kind::Kind;
+    static constexpr int kKindCount = field_kind::kCount;
 
     // `model`'s open book takes the import or gives the export; it holds at
     // most `entryLimit` entries; the UTF-8 box shows when `utf8Offered`.
@@ -34,19 +38,18 @@ public:
     // The runs, with the dialog's settings. Each returns whether the dialog may close.
     bool ExportFile(const std::wstring& path);
     bool ImportFile(const std::wstring& path);
-    // The value as written: in double quotes, its own quotes doubled, when
-    // it holds a delimiter or a quote or starts or ends with white space.
+    // The value as the export writes it (quoted where it must be).
     std::wstring QuoteField(const std::wstring& value) const;
     // Tests stand in for the disk: the hook writes (or refuses) each record.
     static void SetWriteHookForTests(bool (*hook)(HANDLE file, const std::string& bytes));
 
-    // Settings and counters, for the runs and for tests.
+    // Settings, for the runs and for tests.
     std::wstring recordDelimiter = L"\r\n";
     std::wstring fieldDelimiter = L",";
     bool utf8Choice = true;
-    unsigned recordsRead = 0, recordsImported = 0, recordsInvalid = 0, recordsDuplicate = 0, recordsOverLimit = 0;
-    unsigned recordsShortened = 0, recordsCleaned = 0, recordsWithoutFax = 0;
-    bool readAsAnsi = false;  // UTF-8 was chosen but the file is not UTF-8
+    bool exportAll = false;  // every entry of the book, not only those the list shows
+    // What the last import did.
+    ImportReport lastImport;
 
 protected:
     INT_PTR OnInit() override;
@@ -59,8 +62,14 @@ protected:
 private:
     void FillFieldList();
     void OnControl(int id, int code, HWND recordOther, HWND fieldOther);
-    // Shows the columns a file that names them in its first line is read by.
-    void ShowFileColumns();
+    // Import: what the chosen file is read as (a vCard, LDIF, a heading's
+    // columns) stands where the field list was. Export: a vCard file needs
+    // no delimiters or field list.
+    void ShowFileReading();
+    void ShowFieldList(bool shown, const std::wstring& note);
+    // The export's choice of the entries it writes, with their counts; in
+    // import mode the controls below it take its place.
+    void SetUpExportChoice();
     // The delimiter typed into `box` when `combo` shows its "other" item.
     void TakeTypedDelimiter(int combo, int otherItem, int box, std::wstring& delimiter, const wchar_t* firstChoice);
     void TakeTypedRecordDelimiter();
@@ -73,23 +82,18 @@ private:
     void Browse();
     void ShowResult(UINT titleId, const std::wstring& message, UINT buttonId);
     // The kind of a field-list item, by its text; -1 when none matches.
-    int KindOfItem(int index, const int* order, int count) const;
+    int KindOfItem(int index) const;
     int ItemOfKind(int kind) const;
     std::wstring ItemText(int index) const;
     bool Utf8() const { return utf8Offered_ && utf8Choice; }
-    void ShowSummaryWhenDue();
-    // import (DelimitedImport.cpp)
-    std::vector<int> TickedKinds() const;
-    std::optional<HeaderColumns> FileHeading(const std::wstring& text) const;
+    bool ExportsVCard() const;
+    // import (DialogImport.cpp)
+    ImportOptions TakeImportOptions() const;
     const std::vector<OwnColumnName>& OwnNames() const;
-    void ImportDelimited(const std::wstring& text);
-    bool FieldsInListOrder(const std::vector<DelimitedField>& fields, const std::vector<int>& kinds,
-                           EntryFields& entry) const;
-    // Adds one entry by the entry rules and counts it; false when the file
-    // refused the change and the import must end.
-    bool ImportEntry(EntryFields entry);
-    // A value holds a byte of a damaged UTF-8 file.
-    bool Damaged(const EntryFields& entry) const;
+    // Offers to make the file's lists into groups, and makes them.
+    void OfferGroups(const std::vector<ImportedGroup>& groups);
+    // export (DialogExport.cpp)
+    ExportOptions TakeExportOptions() const;
 
     HWND list_ = nullptr;
     CheckList checkList_;
@@ -99,10 +103,8 @@ private:
     CPhonebook* const model_;
     const unsigned entryLimit_;
     const bool utf8Offered_;
-    bool refused_ = false;
-    bool headingShown_ = false;  // the chosen file names its columns
+    bool structuredFile_ = false;  // the chosen file is read by its own names (heading, vCard, LDIF)
     mutable std::vector<OwnColumnName> ownNames_;  // the field list's texts in every language
-    bool damagedText_ = false;   // the file being imported is UTF-8 with damaged bytes  // the phonebook refused a change: the import ended there
     TransparentPicture header_;
     bool rightToLeft_;
     std::wstring kindTexts_[kKindCount];

@@ -235,3 +235,12 @@ std::vector<EntryFields> ReadVCards(std::wstring_view text) {
     }
     return contacts;
 }
+
+std::vector<ImportedContact> ReadVCards(std::string_view bytes, UINT codePage) {
+    std::vector<ImportedContact> out;
+    for (auto& e : ReadVCards(cvn::FromMultiByte(bytes, codePage))) out.push_back({e, {}});
+    return out;
+}
+std::string WriteVCard(const EntryFields& e, const std::vector<std::wstring>&) {
+    return cvn::ToMultiByte(L"BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + e.name + L"\r\nTEL;TYPE=WORK,FAX:" + e.fax + L"\r\nEND:VCARD\r\n", CP_UTF8);
+}

@@ -8,9 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include <windows.h>
+#include "exchange/ImportedContact.h"
 #include "model/EntryFields.h"
 
 // Whether the text is a vCard file (its first line that holds anything
 // begins one).
 bool LooksLikeVCard(std::wstring_view text);
 std::vector<EntryFields> ReadVCards(std::wstring_view text);
+std::vector<ImportedContact> ReadVCards(std::string_view bytes, UINT codePage);
+std::string WriteVCard(const EntryFields& entry, const std::vector<std::wstring>& groups);

@@ -20,3 +20,10 @@
 #define IDC_IE_HELP 1396
 #define IDC_IE_HEADER_ANCHOR 1405
 #define IDC_IE_COLUMNS 1406
+#define IDC_IE_EXPORT_LABEL 1407
+#define IDC_IE_EXPORT_LISTED 1408
+#define IDC_IE_EXPORT_ALL 1409
+// The export's choice of entries, in dialog units: its top and its height
+// down to the record delimiter's label.
+#define IE_EXPORT_BLOCK_TOP 36
+#define IE_EXPORT_BLOCK_HEIGHT 34

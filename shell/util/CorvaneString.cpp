@@ -121,6 +121,11 @@ std::wstring FromMultiByte(std::string_view s, UINT codePage) {
     return out;
 }
 
+bool FitsCodePage(std::wstring_view s, UINT codePage) {
+    // What comes back from the code page's bytes is what the book would show.
+    return FromMultiByte(ToMultiByte(s, codePage), codePage) == s;
+}
+
 namespace {
 // Length of the longest prefix of `bytes` (at most `limit` bytes) that does not
 // end inside a character of the code page.

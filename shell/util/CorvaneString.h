@@ -36,6 +36,9 @@ bool EndsWith(std::wstring_view s, std::wstring_view suffix);
 // system makes of it.
 std::string ToMultiByte(std::wstring_view s, UINT codePage);
 std::wstring FromMultiByte(std::string_view s, UINT codePage);
+// Whether the code page holds every character of the text as it is: none is
+// replaced by "?" or by a look-alike ("ł" by "l").
+bool FitsCodePage(std::wstring_view s, UINT codePage);
 // Converts into a caller's buffer of `size` bytes, always zero-terminated and
 // never cut inside a multi-byte character. Returns the bytes written without
 // the terminator.

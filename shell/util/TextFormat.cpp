@@ -80,6 +80,10 @@ std::wstring FormatString(const FormatArg& arg, const Directive& directive) {
 }  // namespace
 
 std::wstring FormatText(std::wstring_view format, std::initializer_list<FormatArg> args) {
+    return FormatText(format, std::span<const FormatArg>(args.begin(), args.size()));
+}
+
+std::wstring FormatText(std::wstring_view format, std::span<const FormatArg> args) {
     std::vector<const FormatArg*> list;
     for (const auto& a : args) list.push_back(&a);
     size_t next = 0;

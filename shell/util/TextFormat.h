@@ -5,6 +5,7 @@
 // memory that was not passed.
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,5 +34,6 @@ private:
 // Arguments are used in order; a number given for %s prints as a number and
 // a text given for %d prints as the text.
 std::wstring FormatText(std::wstring_view format, std::initializer_list<FormatArg> args);
+std::wstring FormatText(std::wstring_view format, std::span<const FormatArg> args);
 
 }  // namespace cvn

@@ -80,19 +80,23 @@ protected:
     }
 
     // Runs Export or Import on the open book with these options and this file.
-    // `more` acts before OK (for example to answer a question).
+    // An import's summary is expected when `summary`; an export's result
+    // always.
     void Run(UINT command, const std::wstring& path, const Options& o, bool summary = false) {
         driver.Then([=](HWND d) {
             ::SetDlgItemTextW(d, IDC_IE_FILE, path.c_str());
             Settle(d, o);
             ts::PressButton(d, IDOK);
         });
-        const size_t summariesBefore = summaries.size();
-        if (summary) ExpectSummary();
+        const bool exporting = command == IDM_EXPORT;
+        std::vector<std::wstring>& shown = exporting ? exportResults : summaries;
+        const size_t summariesBefore = shown.size();
+        if (exporting) summary = true;
+        if (summary) ExpectSummary(exporting ? txt::ExportTitle : txt::ImportTitle);
         ::PostMessageW(Main(), WM_COMMAND, command, 0);
         Pump(300);
         if (summary) {
-            EXPECT_EQ(summaries.size(), summariesBefore + 1) << "no import summary was shown";
+            EXPECT_EQ(shown.size(), summariesBefore + 1) << "no summary was shown";
             EXPECT_EQ(driver.pending(), 0u) << "a dialog the test waited for never came";
         }
     }
@@ -133,16 +137,17 @@ protected:
         for (const auto& e : Entries()) out.push_back(e.substr(0, e.find(L'|')));
         return out;
     }
-    // The texts of the import summaries shown, in order.
+    // The texts of the import summaries shown, and of the export results, in order.
     std::vector<std::wstring> summaries;
+    std::vector<std::wstring> exportResults;
     // The next dialog must be the import's summary: the result template
     // (its icon, text and button) titled as the import, with the result
     // button's text, over the import dialog. Its text is kept and it is
     // closed with its button; any other dialog is a failure.
-    void ExpectSummary() {
-        driver.Then([this](HWND box) {
+    void ExpectSummary(UINT title = txt::ImportTitle) {
+        driver.Then([this, title](HWND box) {
             const HWND owner = ::GetWindow(box, GW_OWNER);
-            const bool isSummary = box != Main() && ts::TextOf(box) == app::Text(txt::ImportTitle) &&
+            const bool isSummary = box != Main() && ts::TextOf(box) == app::Text(title) &&
                                    ::GetDlgItem(box, IDC_RESULT_ICON) != nullptr &&
                                    ::GetDlgItem(box, IDC_RESULT_TEXT) != nullptr &&
                                    ts::ItemText(box, IDC_RESULT_BUTTON) == app::Text(txt::ResultButton) &&
@@ -154,7 +159,7 @@ protected:
                 if (box != Main()) ts::PressButton(box, ::GetDlgItem(box, IDC_RESULT_BUTTON) ? IDC_RESULT_BUTTON : IDCANCEL);
                 return;
             }
-            summaries.push_back(ts::ItemText(box, IDC_RESULT_TEXT));
+            (title == txt::ExportTitle ? exportResults : summaries).push_back(ts::ItemText(box, IDC_RESULT_TEXT));
             ts::PressButton(box, IDC_RESULT_BUTTON);
         });
     }
@@ -305,8 +310,9 @@ TEST_F(DelimitedText, ImportReadsValuesByTheFormatsRules) {
         EXPECT_EQ(Names(), c.names);
     }
     EXPECT_TRUE(summaries.empty());
+    // A fax number is stored as written: it is told from others by what is dialled.
     ImportBytes("Al,030-1-2\r\n", nameAndFax, L"fax.cpb2");
-    EXPECT_EQ(Window()->model()->GetFaxNumber(0), L"03012");
+    EXPECT_EQ(Window()->model()->GetFaxNumber(0), L"030-1-2");
 }
 
 // The entries come in as one group of changes: a few waits for the disk in
@@ -339,8 +345,8 @@ TEST_F(DelimitedText, ImportReportsWhatItRefusedInOneSummary) {
     EXPECT_EQ(Names(), std::vector<std::wstring>{L"Good"});
     ASSERT_EQ(summaries.size(), 1u);
     EXPECT_EQ(summaries[0], cvn::FormatText(app::Text(txt::ImportNotImported), {2u, 3u}) + L"\n\n" +
-                                cvn::FormatText(app::Text(txt::ImportInvalidAndDuplicates), {1u, 2u}) + L"\n\n" +
-                                cvn::FormatText(app::Text(txt::ImportDuplicates), {1u, 2u}));
+                                cvn::FormatText(app::Text(txt::ImportInvalidAndDuplicatesOne), {2u}) + L"\n\n" +
+                                cvn::FormatText(app::Text(txt::ImportDuplicatesOne), {2u}));
 
     // Empty lines are skipped and the import goes on.
     const size_t before = summaries.size();
@@ -356,7 +362,7 @@ TEST_F(DelimitedText, ImportReportsWhatItRefusedInOneSummary) {
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"A", L"C", std::wstring(31, L'x')}));
     ASSERT_EQ(summaries.size(), 2u);
     EXPECT_EQ(summaries[1], cvn::FormatText(app::Text(txt::ImportAllImported), {3u}) + L"\n\n" +
-                                cvn::FormatText(app::Text(txt::ImportShortened), {1u}));
+                                app::Text(txt::ImportShortenedOne));
 }
 
 TEST_F(DelimitedText, AFileThatIsNotUtf8IsReadInTheCodePageAndTheSummarySaysSo) {
@@ -383,9 +389,8 @@ TEST_F(DelimitedText, AFileThatIsNotUtf8IsReadInTheCodePageAndTheSummarySaysSo) 
     for (int i = 0; i < 200; ++i) umlauts += "\xc3\xbc";
     ImportBytes("Refused,0x1,\r\nAnna,030 1," + umlauts + "\r\nBert,030 2,x\r\n", threeFields, L"cut.cpb2", true);
     ASSERT_EQ(summaries.size(), 2u);
-    EXPECT_EQ(summaries[1], cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 3u}) + L"\n\n" +
-                                cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u}) + L"\n\n" +
-                                cvn::FormatText(app::Text(txt::ImportShortened), {1u}));
+    EXPECT_EQ(summaries[1], cvn::FormatText(app::Text(txt::ImportNotImportedOne), {3u}) + L"\n\n" +
+                                app::Text(txt::ImportInvalidOnly) + L"\n\n" + app::Text(txt::ImportShortenedOne));
     Window()->model()->CloseBook();
     std::string organization;  // as the field holds it: 59 characters
     for (int i = 0; i < 59; ++i) organization += "\xc3\xbc";
@@ -503,6 +508,7 @@ TEST_F(DelimitedText, AnOldBookIsExportedInTheCodePageWithoutTheUtf8Box) {
         ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
         ts::PressButton(d, IDOK);
     });
+    ExpectSummary(txt::ExportTitle);
     ::PostMessageW(Main(), WM_COMMAND, IDM_EXPORT, 0);
     Pump(300);
     EXPECT_FALSE(boxShown);
@@ -596,12 +602,11 @@ TEST_F(DelimitedText, WhatTheDelimiterBoxShowsIsUsedAndAQuoteIsRefused) {
             // Typed, and Enter pressed while the box still has the focus.
             ::SetDlgItemTextW(d, IDC_IE_FIELD_OTHER, delimiter);
             ::SetFocus(::GetDlgItem(d, IDC_IE_FIELD_OTHER));
-            if (expectRefusal) {
-                driver.Then([&messages](HWND box) {
-                    messages.push_back(ts::ItemText(box, IDC_RESULT_TEXT));
-                    ts::PressButton(box, IDC_RESULT_BUTTON);
-                });
-            }
+            // The refusal, or the export's result.
+            driver.Then([&messages](HWND box) {
+                messages.push_back(ts::ItemText(box, IDC_RESULT_TEXT));
+                ts::PressButton(box, IDC_RESULT_BUTTON);
+            });
             ::SendMessageW(d, WM_COMMAND, IDOK, 0);
             if (expectRefusal) {
                 EXPECT_EQ(::GetFocus(), ::GetDlgItem(d, IDC_IE_FIELD_OTHER));
@@ -614,6 +619,7 @@ TEST_F(DelimitedText, WhatTheDelimiterBoxShowsIsUsedAndAQuoteIsRefused) {
     typeAndEnter(L";", false);
     EXPECT_NE(Read(file).find("Anna \"\"Nan\"\" Berg\";030 2;;;;\r\n"), std::string::npos) << Read(file);
     ::DeleteFileW(file.c_str());
+    messages.clear();
     typeAndEnter(L"\"", true);
     EXPECT_EQ(messages, std::vector<std::wstring>{app::Text(txt::DelimiterHoldsQuote)});
     EXPECT_EQ(::GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
@@ -627,27 +633,25 @@ TEST_F(DelimitedText, ExportsOfOtherAddressBooksImportTheirRecipients) {
         std::vector<std::wstring> summary;  // empty: none
     };
     const Case cases[] = {
-        // Outlook: about 90 columns; a contact without a fax number is refused and counted.
+        // Outlook: about 90 columns; a contact without a fax number is counted.
+        // (The summaries in English, as the test runs: counts read right.)
         {L"outlook.csv",
          {L"Anna Adams|+49 30 1111|Acme, Inc.|+49 30 1110|anna@acme.test|",
           L"Bert J. Brown|030 2222||0170 2|bert@brown.test|"},
-         {cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 3u}),
-          cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u})}},
+         {L"One of the 3 records was not imported.", L"The record that was not imported has no fax number."}},
         // Google: typed phone pairs and several values in one field.
         {L"google.csv",
          {L"Dora Diaz|+34 91 4444|Diaz SL|0171 4|dora@diaz.test|", L"Emil Engel|089 5555||089 5550||"},
          {}},
         {L"thunderbird.csv",
          {L"Fritz F\u00FCrst|040 6666|F\u00FCrst GmbH|040 6660|fritz@fuerst.test|"},
-         {cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 2u}),
-          cvn::FormatText(app::Text(txt::ImportInvalid), {1u, 1u})}},
+         {L"One of the 2 records was not imported.", L"The record that was not imported has no fax number."}},
         // vCard 2.1, 3.0 and 4.0; the contact without a fax number is counted.
         {L"contacts.vcf",
          {L"Hans M\u00FCller|+49 40 7777|M\u00FCller AG|+49 40 7770|hans@mueller.test|",
           L"Ida Ivers|030 8889|Ivers, Ivers ; Partner|0172 8|ida@ivers.test|",
           L"Jonas Jahn|+49-69-9999|Jahn|+49-69-9990|jonas@jahn.test|"},
-         {cvn::FormatText(app::Text(txt::ImportNotImported), {1u, 4u}),
-          cvn::FormatText(app::Text(txt::ImportWithoutFax), {1u, 1u})}},
+         {L"One of the 4 records was not imported.", L"The record that was not imported has no fax number."}},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -94,6 +94,12 @@ TEST(TextLibraries, FormatTextsTakeTheirArgumentsInOrder) {
         {txt::GroupDeletedMeanwhile, "s"}, {txt::GroupRenamedMeanwhile, "sss"}, {txt::MembersDeletedMeanwhile, "ss"},
         {txt::DamagedBookShownInPart, "s"}, {txt::BookReplaced, "s"},    {txt::CaptionBusy, "s"},
         {txt::CaptionUnread, "s"},
+        {txt::ImportNotImportedOne, "u"}, {txt::ImportInvalidOne, "u"}, {txt::ImportInvalidAndDuplicatesOne, "u"},
+        {txt::ImportDuplicatesOne, "u"}, {txt::ImportWithoutFaxOne, "u"}, {txt::ImportNotInCodePage, "uu"},
+        {txt::ImportNotInCodePageOne, "u"}, {txt::ImportNoFormat, "s"}, {txt::ImportTooLarge, "suu"},
+        {txt::ImportGroupsQuestion, "us"}, {txt::ImportGroupsQuestionOne, "s"}, {txt::ExportDone, "us"},
+        {txt::ExportDoneOne, "s"},       {txt::ExportListed, "u"},      {txt::ExportAll, "u"},
+        {txt::EntryNotInCodePage, "s"},
     };
     for (const wchar_t* language : kLanguages) {
         cvn::ResourceLoader loader;
