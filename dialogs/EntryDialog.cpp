@@ -210,6 +210,26 @@ bool CPhonebookEntryDlg::Validate() {
     return true;
 }
 
+bool CPhonebookEntryDlg::BookKeepsTypedLetters() {
+    if (model_->store().useWide()) return true;
+    for (int column = 0; column < 6; ++column) {
+        const int id = kFieldIds[column];
+        if (!UserChanged(id)) continue;
+        std::wstring letters;
+        for (wchar_t c : FieldText(id)) {
+            const wchar_t one[] = {c, 0};
+            if (!cvn::FitsCodePage(one, CP_ACP) && letters.find(c) == std::wstring::npos) letters.push_back(c);
+        }
+        if (letters.empty()) continue;
+        ui::Beep(MB_ICONEXCLAMATION);
+        ui::ShowMessageBox(hwnd_, cvn::FormatText(app::Text(txt::EntryNotInCodePage), {letters}),
+                           app::Text(txt::ChangeNotWrittenTitle), MB_ICONEXCLAMATION | app::MessageBoxReading());
+        ::SetFocus(::GetDlgItem(hwnd_, id));
+        return false;
+    }
+    return true;
+}
+
 void CPhonebookEntryDlg::ReadFields() {
     for (int column = 0; column < 6; ++column) typed_.*kEntryColumns[column] = FieldText(kFieldIds[column]);
 }
@@ -223,7 +243,7 @@ bool CPhonebookEntryDlg::HasChanges(int row) {
 
 CPhonebookEntryDlg::SaveResult CPhonebookEntryDlg::Save() {
     if (viewOnly_) return SaveResult::kNotSaved;
-    if (!Validate()) return SaveResult::kNotSaved;
+    if (!Validate() || !BookKeepsTypedLetters()) return SaveResult::kNotSaved;
     ReadFields();
     if (newEntry_) return model_->CreateEntry(typed_, true, true) == 0 ? SaveResult::kSaved : SaveResult::kNotSaved;
     if (!loaded_) return model_->ModifySelected(typed_) ? SaveResult::kSaved : SaveResult::kNotSaved;

@@ -42,6 +42,9 @@ private:
     void CleanChangedFields();
     bool UserChanged(int id) const;
     bool Validate();
+    // A book of an older kind keeps only its code page's letters: typed ones
+    // it cannot keep are said, and nothing is saved (never a "?" for them).
+    bool BookKeepsTypedLetters();
     bool HasChanges(int row);
     enum class SaveResult { kSaved, kNotSaved, kGone };
     SaveResult Save();

@@ -188,3 +188,35 @@ TEST_F(EntryDialog, TheProfileCopyIsOfferedOnlyWhenTheCallerAsks) {
 }
 
 }  // namespace
+
+// An 8-bit book (.pb) keeps only the code page's letters (1252 here):
+// letters typed beyond it are said, nothing is saved, and the entry keeps
+// what it had; letters of the code page are saved as typed.
+class EntryDialogOnAnOlderBook : public ModelFixture {
+protected:
+    INT_PTR EditName(const std::wstring& name) {
+        model->SelectItem(0);
+        CPhonebookEntryDlg dialog(model.get(), CPhonebookEntryDlg::Mode::kEdit, false);
+        driver.Then([name](HWND d) {
+            ts::TypeInto(d, IDC_ENTRY_NAME, name);
+            ts::ClickNow(d, IDOK);
+            if (::IsWindow(d)) ts::PressButton(d, IDCANCEL);  // it stayed open: let it go
+        });
+        return dialog.Run(window.hwnd());
+    }
+};
+
+TEST_F(EntryDialogOnAnOlderBook, SaysWhichTypedLettersItCannotKeepAndSavesNothing) {
+    ASSERT_TRUE(Open(MakeBook(L"older.pb", L"pb", {"entry;Anna;030 1;;;;"})));
+    ASSERT_EQ(Rows(), std::vector<std::wstring>{L"Anna"});
+    EXPECT_EQ(EditName(L"\u03A3\u03BF\u03C6\u03AF\u03B1 M\u00FCller"), IDCANCEL);
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text,
+              cvn::FormatText(app::Text(txt::EntryNotInCodePage), {L"\u03A3\u03BF\u03C6\u03AF\u03B1"}));
+    model->Reload(true);
+    EXPECT_EQ(Rows(), std::vector<std::wstring>{L"Anna"});
+    EXPECT_EQ(EditName(L"Ana M\u00FCller"), IDOK);
+    EXPECT_EQ(seams.boxes.size(), 1u);
+    model->Reload(true);
+    EXPECT_EQ(Rows(), std::vector<std::wstring>{L"Ana M\u00FCller"});
+}
