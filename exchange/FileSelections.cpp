@@ -21,10 +21,10 @@ std::unique_ptr<UIFileSelectionDialog> Make(int saveMode, const wchar_t* extensi
 }  // namespace
 
 std::unique_ptr<UIFileSelectionDialog> ImportBrowse(HWND owner) {
-    // Contacts exported as vCards import too.
+    // Contacts exported as vCards or LDIF import too.
     return Make(0, L".csv", OFN_HIDEREADONLY,
                 MakeFilter({{txt::FilterCsv, L"*.csv"}, {txt::FilterTxt, L"*.txt"}, {txt::FilterVCard, L"*.vcf"},
-                            {txt::FilterAll, L"*.*"}}),
+                            {txt::FilterLdif, L"*.ldif;*.ldi"}, {txt::FilterAll, L"*.*"}}),
                 owner, txt::ImportBrowseTitle);
 }
 

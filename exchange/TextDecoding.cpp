@@ -172,3 +172,7 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes, size_t limit) {
     bytes.resize(done);
     return true;
 }
+
+std::wstring Utf8Text(std::string_view bytes) {
+    return DecodeUtf8(bytes);
+}

@@ -25,3 +25,6 @@ struct DecodedText {
 DecodedText DecodeText(std::string_view bytes, bool utf8Chosen);
 // The file's bytes, at most `limit` of them; false when it cannot be read.
 bool ReadFileBytes(const std::wstring& path, std::string& bytes, size_t limit = 0x7FFFFFFF);
+// UTF-8 bytes as UTF-16, each byte that begins no character as U+FFFD: for
+// values a file holds as bytes of their own (LDIF's base64 values).
+std::wstring Utf8Text(std::string_view bytes);

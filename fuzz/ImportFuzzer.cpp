@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "FuzzStats.h"
 #include "exchange/DelimitedFormat.h"
 #include "exchange/HeaderRow.h"
+#include "exchange/Ldif.h"
+#include "exchange/LdifLines.h"
 #include "exchange/TextDecoding.h"
 #include "exchange/Utf8.h"
 #include "exchange/VCard.h"
@@ -188,6 +191,38 @@ void ReadVCard(const Input& in) {
     }
 }
 
+// Every group is a list's name: the cn of a record of the file, cut to the
+// room of a list's name; an entry is in each group once.
+void ReadLdifFile(const Input& in) {
+    const DecodedText decoded = Decode(in);
+    LooksLikeLdif(decoded.text);
+    const std::vector<ImportedContact> contacts = ReadLdif(decoded.text);
+    Check(contacts.size() <= decoded.text.size());
+    std::set<std::wstring> names;
+    bool scanned = false;
+    for (const ImportedContact& contact : contacts) {
+        for (EntryField field : kEntryColumns) Check((contact.fields.*field).size() <= decoded.text.size());
+        ApplyRules(contact.fields);
+        if (!contact.groups.empty() && !scanned) {
+            LdifLines lines(decoded.text);
+            for (LdifLines::Line line; (line = lines.Next()) != LdifLines::Line::kEnd;) {
+                if (line == LdifLines::Line::kAttribute && (lines.Type() == "cn" || lines.Type() == "commonname")) {
+                    names.insert(lines.Value());
+                }
+            }
+            scanned = true;
+        }
+        const std::set<std::wstring> groups(contact.groups.begin(), contact.groups.end());
+        Check(groups.size() == contact.groups.size());
+        for (const std::wstring& group : groups) {
+            Check(!group.empty() && group.size() <= kLdifListNameRoom);
+            const auto name = names.lower_bound(group);
+            Check(name != names.end() && name->compare(0, group.size(), group) == 0);
+            Check(*name == group || group.size() + 1 >= kLdifListNameRoom);
+        }
+    }
+}
+
 struct Reader {
     const char* name;
     void (*read)(const Input&);
@@ -196,6 +231,7 @@ constexpr Reader kReaders[] = {
     {"decoding", ReadDecoding},
     {"delimited", ReadDelimited},
     {"vcard", ReadVCard},
+    {"ldif", ReadLdifFile},
 };
 
 const Reader& Chosen() {

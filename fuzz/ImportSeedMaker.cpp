@@ -3,13 +3,16 @@
 // (2500 contacts): the same exports grown to that many records, a delimited
 // file in the dialog's field order with quoted values, in UTF-8, UTF-16 and
 // the ANSI code page, and a vCard file whose cards carry photos and long
-// quoted-printable notes, as phones export them.
+// quoted-printable notes, as phones export them, and an LDIF book whose
+// entries lists name.
 //   import_seed_maker FIXTURES FOLDER
 //   import_seed_maker --slow FOLDER
 //       files that readers took minutes over, reading the rest of the file
 //       again for every record or line: a column of a million values, a
 //       heading of many typed phone columns over many records, a heading of
-//       a million columns, vCard lines of many soft breaks and of many folds.
+//       a million columns, vCard lines of many soft breaks and of many folds;
+//       and files made to be read slowly: an LDIF value of a million folds,
+//       an LDIF base64 value of megabytes, lists of many members.
 // Each input starts with the fuzzers' options byte (see ImportFuzzer.cpp).
 #include <cstdio>
 #include <cstdlib>
@@ -139,6 +142,41 @@ std::string Repeated(const std::string& start, const std::string& piece, size_t 
     return text;
 }
 
+// An address book of `people` entries as directories export it: DNs and
+// names in base64, values folded at 76 columns, photos, and lists of the
+// entries before and after them.
+std::string LdifBook(int people) {
+    std::string text = "version: 1\n";
+    auto list = [&](int n) {
+        text += "dn: cn=List " + std::to_string(n) + "\nobjectClass: top\nobjectClass: groupOfNames\ncn: List " +
+                std::to_string(n) + "\n";
+        for (int i = n % 7; i < people; i += 7) text += "member: cn=Person " + std::to_string(i) + ",ou=People\n";
+        text += "\n";
+    };
+    list(0);
+    for (int i = 0; i < people; ++i) {
+        const std::string n = std::to_string(i);
+        text += "# Person " + n + "\ndn: cn=Person " + n + ",ou=People\nobjectClass: inetOrgPerson\n";
+        switch (i % 3) {
+        case 0:
+            text += "cn:: UGVyc29uIE3DvGxsZXI=\nsn: M\nfacsimileTelephoneNumber: +49 30 " + n + "\n";
+            break;
+        case 1:
+            text += "givenName: Per\nsn: Son " + n + "\nfax: 030 " + n + "\nmobile: 0170 " + n + "\n";
+            break;
+        default:
+            text += "displayName: Person " + n + "\ntelephoneNumber: 1\n";
+            text += Folded("description: " + std::string(200, 'd'));
+            break;
+        }
+        text += "mail: p" + n + "@example.test\n";
+        if (i % 10 == 3) text += Folded("jpegPhoto:: " + Base64Photo(6000));
+        text += "\n";
+    }
+    for (int n = 1; n < 7; ++n) list(n);
+    return text;
+}
+
 void SlowFiles(const std::string& folder) {
     constexpr size_t kMiB = 1 << 20;
     Write(folder + "one-column", Options(0), Repeated("", "a\r\n", 2 * kMiB));
@@ -148,6 +186,16 @@ void SlowFiles(const std::string& folder) {
     Write(folder + "soft-breaks.vcf", Options(0),
           Repeated("BEGIN:VCARD\r\nNOTE;ENCODING=QUOTED-PRINTABLE:", "ab=\r\n", 2 * kMiB));
     Write(folder + "folds.vcf", Options(0), Repeated("BEGIN:VCARD\r\nNOTE:", "=\r\n ", 2 * kMiB));
+    Write(folder + "folds.ldif", Options(0), Repeated("dn: cn=a\r\ncn: ", "x\r\n ", 4 * kMiB));
+    Write(folder + "base64.ldif", Options(0), Repeated("dn: cn=a\ncn:: ", "QUJD", 4 * kMiB));
+    // Many entries of one DN, and many lists naming it: each list names its
+    // first entry only, or the groups would be entries times lists.
+    std::string members = Repeated("", "dn: cn=a\ncn: x\n\n", kMiB);
+    for (int n = 0; members.size() < 4 * kMiB; ++n) {
+        members += "dn: cn=g" + std::to_string(n) + "\nobjectClass: groupOfNames\ncn: " + std::string(100, 'g') +
+                   std::to_string(n) + "\nmember: cn=a\nmember: CN = A\n\n";
+    }
+    Write(folder + "members.ldif", Options(0), members);
 }
 
 }  // namespace
@@ -170,6 +218,10 @@ int main(int argc, char** argv) {
     const std::string vcf = Read(fixtures + "contacts.vcf");
     Write(folder + "contacts.vcf", Options(0), vcf);
     Write(folder + "full.vcf", Options(0), VCards(2500));
+    for (const char* name : {"thunderbird.ldif", "openldap.ldif", "ldifde.ldif"}) {
+        Write(folder + name, Options(0), Read(fixtures + name));
+    }
+    Write(folder + "full.ldif", Options(0), LdifBook(2500));
     const std::string utf8 = ListOrder(2500, "\xC3\xBC");
     Write(folder + "list-utf8.csv", Options(2), utf8);
     Write(folder + "list-utf8-mark.csv", Options(2), "\xEF\xBB\xBF" + utf8);

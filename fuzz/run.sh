@@ -6,6 +6,7 @@
 #   import_decoding    the import's text decoding and UTF-8 conversions
 #   import_delimited   delimited text, heading rows, the entry rules
 #   import_vcard       vCard files
+#   import_ldif        LDIF files, their lists and groups
 # Every *_fuzzer that CMakeLists.txt builds runs: a reader added to its
 # IMPORT_READERS list (with its entry in ImportFuzzer.cpp) runs here too.
 #

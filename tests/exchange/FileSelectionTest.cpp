@@ -50,7 +50,7 @@ TEST_F(FileSelection, EachConfigurationAsTheCommonDialogGetsIt) {
         {file_selection::ImportBrowse(owner.hwnd()), false, OFN_EXPLORER | OFN_HIDEREADONLY, L"csv",
          txt::ImportBrowseTitle,
          {app::Text(txt::FilterCsv), L"*.csv", app::Text(txt::FilterTxt), L"*.txt", app::Text(txt::FilterVCard),
-          L"*.vcf", app::Text(txt::FilterAll), L"*.*"}},
+          L"*.vcf", app::Text(txt::FilterLdif), L"*.ldif;*.ldi", app::Text(txt::FilterAll), L"*.*"}},
         {file_selection::ExportBrowse(owner.hwnd()), false, kSave, L"csv", txt::ExportBrowseTitle, delimited},
         {file_selection::NewPhonebook(owner.hwnd()), false, kSave, L"cpb2", txt::NewPhonebookTitle,
          {app::Text(txt::FilterPhonebooks), L"*.cpb2;*.cpb; *.pb", app::Text(txt::FilterAll), L"*.*"}},
