@@ -88,10 +88,12 @@ public:
         : bytes_(bytes), options_(options), rules_(rules), decoded_(DecodeText(bytes, options.utf8Choice)) {
         if (LooksBinary(decoded_.text, options_)) {
             format_ = ImportFormat::kNone;
-        } else if (LooksLikeVCard(decoded_.text)) {
-            format_ = ImportFormat::kVCard;
         } else if (LooksLikeLdif(decoded_.text)) {
             format_ = ImportFormat::kLdif;
+            // LDIF is UTF-8 by its definition, whatever the box says.
+            if (decoded_.encoding == TextEncoding::kAnsi && !decoded_.notUtf8) decoded_ = DecodeText(bytes, true);
+        } else if (LooksLikeVCard(decoded_.text)) {
+            format_ = ImportFormat::kVCard;
         } else {
             format_ = ImportFormat::kDelimited;
             FindHeading();
@@ -311,9 +313,12 @@ bool ImportEngine::Take(ImportedContact contact, bool byFieldList) {
 }
 
 void ImportEngine::NoteGroups(const std::vector<std::wstring>& groups, uint16_t id) {
+    // A group's name follows the rules of an entry's name.
+    const FieldRule& rule = target_.Rules().Of(&EntryFields::name);
     for (const std::wstring& name : groups) {
-        std::wstring trimmed = cvn::Trim(name);
-        if (trimmed.empty()) continue;
+        std::wstring trimmed = cvn::Trim(rule.Cleaned(name));
+        if (trimmed.size() > rule.room()) trimmed = cvn::Trim(trimmed.substr(0, rule.room()));
+        if (trimmed.empty() || !target_.CanHold(trimmed)) continue;
         auto [at, made] = groupIndex_.try_emplace(trimmed, report_.groups.size());
         if (made) report_.groups.push_back(ImportedGroup{std::move(trimmed), {}});
         // A recipient the file names twice is a member once.
