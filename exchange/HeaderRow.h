@@ -19,11 +19,17 @@ struct OwnColumnName {
 
 class HeaderColumns {
 public:
-    // The columns when `first` is a heading: at least two known names, one
-    // of them a fax column; nothing otherwise.
+    // The columns when `first` would be a heading: at least two known names,
+    // one of them a fax column; nothing otherwise. Names are compared without
+    // letter case and without the spaces and quotes around them. At most 256
+    // columns are read (the first ones named); a cell longer than every name
+    // is no name. So a first line of any length costs one look at each cell
+    // and memory of its own size at most.
     static std::optional<HeaderColumns> Recognise(const std::vector<DelimitedField>& first,
                                                   const std::vector<OwnColumnName>& ownNames);
 
+    // A record by the heading's names. A row with a company and no person's
+    // name takes the company as its name.
     EntryFields Read(const std::vector<DelimitedField>& record) const;
     // The headings of the columns that are read, in the file's order.
     const std::vector<std::wstring>& ColumnsRead() const { return read_; }
@@ -31,14 +37,17 @@ public:
 private:
     // What the import takes from one column: a field, with the rank of its
     // heading among the field's headings (the column of the best rank that
-    // has text wins), or a "Phone 1 - Value" with its "Phone 1 - Type".
+    // has text wins), or a "Phone 1 - Value" with the slot of its "Phone 1 -
+    // Type" column.
     struct Column {
+        int position = 0;
         int role = 0;
         int rank = 0;
-        int typeColumn = -1;
+        int typeSlot = -1;
     };
-    // By position: a record is read in one pass over its own columns, so a
-    // heading of many columns costs each record nothing more.
+    // The columns read, in the file's order: a record is read in one pass
+    // over them, whatever else the heading names.
     std::vector<Column> columns_;
+    std::vector<int> typeColumns_;  // the type columns that typed values use, by slot
     std::vector<std::wstring> read_;
 };

@@ -11,28 +11,58 @@ unsigned Byte(std::string_view bytes, size_t i) {
     return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100u;
 }
 
-// UTF-16 of mostly Latin text without a mark: every other byte is zero.
-TextEncoding GuessUtf16(std::string_view bytes, TextEncoding otherwise) {
-    const size_t sample = std::min<size_t>(bytes.size(), 64);
-    size_t evenZeros = 0, oddZeros = 0, pairs = sample / 2;
-    for (size_t i = 0; i + 1 < sample; i += 2) {
-        if (bytes[i] == 0) ++evenZeros;
-        if (bytes[i + 1] == 0) ++oddZeros;
+// A byte of 8-bit text that is plain ASCII: printable, a tab or a line break.
+bool AsciiText(unsigned c) {
+    return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The bytes taken two by two, up to the first zero unit, where a UTF-16
+// reading would end.
+struct PairCounts {
+    size_t units = 0;
+    // Units U+0001..U+00FF: little-endian [0] (a zero second byte) and
+    // big-endian [1] (a zero first byte).
+    size_t latin[2] = {0, 0};
+    size_t asciiPairs = 0;  // both bytes ASCII text
+};
+
+PairCounts CountPairs(std::string_view bytes) {
+    PairCounts counts;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const unsigned a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        if (a == 0 && b == 0) break;
+        ++counts.units;
+        if (b == 0) {
+            ++counts.latin[0];
+        } else if (a == 0) {
+            ++counts.latin[1];
+        } else if (AsciiText(a) && AsciiText(b)) {
+            ++counts.asciiPairs;
+        }
     }
-    if (pairs >= 2 && oddZeros * 2 > pairs && evenZeros * 8 < pairs) return TextEncoding::kUtf16Le;
-    if (pairs >= 2 && evenZeros * 2 > pairs && oddZeros * 8 < pairs) return TextEncoding::kUtf16Be;
-    return otherwise;
+    return counts;
+}
+
+// UTF-16 of one byte order without a mark (the rule in the header), or
+// kAnsi for 8-bit text.
+TextEncoding GuessUtf16(std::string_view bytes) {
+    const PairCounts counts = CountPairs(bytes);
+    if (counts.asciiPairs * 2 >= counts.units) return TextEncoding::kAnsi;
+    for (int order = 0; order < 2; ++order) {
+        const size_t mine = counts.latin[order], other = counts.latin[1 - order];
+        if (mine >= 2 && mine * 16 >= counts.units && other * 4 <= mine)
+            return order == 0 ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be;
+    }
+    return TextEncoding::kAnsi;
 }
 
 std::wstring Utf16(std::string_view bytes, bool littleEndian) {
-    std::wstring text;
-    text.reserve(bytes.size() / 2);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        unsigned a = static_cast<unsigned char>(bytes[i]);
-        unsigned b = static_cast<unsigned char>(bytes[i + 1]);
-        wchar_t c = static_cast<wchar_t>(littleEndian ? (a | (b << 8)) : ((a << 8) | b));
-        if (c == 0) break;
-        text.push_back(c);
+    size_t units = 0;
+    while (units * 2 + 1 < bytes.size() && (bytes[units * 2] != 0 || bytes[units * 2 + 1] != 0)) ++units;
+    std::wstring text(units, L'\0');
+    for (size_t u = 0; u < units; ++u) {
+        const unsigned a = static_cast<unsigned char>(bytes[2 * u]), b = static_cast<unsigned char>(bytes[2 * u + 1]);
+        text[u] = static_cast<wchar_t>(littleEndian ? (a | (b << 8)) : ((a << 8) | b));
     }
     return text;
 }
@@ -41,7 +71,6 @@ std::string_view UpToZero(std::string_view bytes) {
     size_t zero = bytes.find('\0');
     return zero == std::string_view::npos ? bytes : bytes.substr(0, zero);
 }
-
 
 // The length of the well-formed UTF-8 sequence at `i`, or 0 when there is none.
 size_t SequenceAt(std::string_view bytes, size_t i) {
@@ -73,6 +102,7 @@ size_t SequenceAt(std::string_view bytes, size_t i) {
 struct Utf8Scan {
     size_t sequences = 0;  // well-formed sequences of more than one byte
     size_t damaged = 0;    // bytes that start none
+    size_t units = 0;      // of the UTF-16 text
 };
 
 Utf8Scan ScanUtf8(std::string_view bytes) {
@@ -81,19 +111,21 @@ Utf8Scan ScanUtf8(std::string_view bytes) {
         size_t length = SequenceAt(bytes, i);
         if (length == 0) {
             ++scan.damaged;
+            ++scan.units;
             ++i;
             continue;
         }
         if (length > 1) ++scan.sequences;
+        scan.units += length == 4 ? 2 : 1;
         i += length;
     }
     return scan;
 }
 
 // UTF-8 to UTF-16, every byte that starts no sequence as U+FFFD.
-std::wstring DecodeUtf8(std::string_view bytes) {
+std::wstring DecodeUtf8(std::string_view bytes, size_t units) {
     std::wstring text;
-    text.reserve(bytes.size());
+    text.reserve(units);
     for (size_t i = 0; i < bytes.size();) {
         size_t length = SequenceAt(bytes, i);
         if (length == 0) {
@@ -130,25 +162,25 @@ DecodedText DecodeText(std::string_view bytes, bool utf8Chosen) {
         decoded.text = Utf16(bytes.substr(2), false);
         return decoded;
     }
-    bool utf8Mark = Byte(bytes, 0) == 0xEF && Byte(bytes, 1) == 0xBB && Byte(bytes, 2) == 0xBF;
+    const bool utf8Mark = Byte(bytes, 0) == 0xEF && Byte(bytes, 1) == 0xBB && Byte(bytes, 2) == 0xBF;
     if (utf8Mark) bytes.remove_prefix(3);
-    // A UTF-8 mark says what the file is, whatever the box says.
-    decoded.encoding = GuessUtf16(bytes, utf8Chosen || utf8Mark ? TextEncoding::kUtf8 : TextEncoding::kAnsi);
-    if (decoded.encoding == TextEncoding::kUtf16Le || decoded.encoding == TextEncoding::kUtf16Be) {
+    decoded.encoding = GuessUtf16(bytes);
+    if (decoded.encoding != TextEncoding::kAnsi) {
         decoded.text = Utf16(bytes, decoded.encoding == TextEncoding::kUtf16Le);
         return decoded;
     }
     bytes = UpToZero(bytes);
-    if (decoded.encoding == TextEncoding::kUtf8) {
+    // A UTF-8 mark says what the file is, whatever the box says; without
+    // one, an unchecked box means the code page.
+    if (utf8Mark || utf8Chosen) {
         const Utf8Scan scan = ScanUtf8(bytes);
-        if (scan.damaged != 0 && scan.sequences == 0) {
-            decoded.encoding = TextEncoding::kAnsi;
-            decoded.notUtf8 = true;
-        } else {
+        if (utf8Mark || scan.damaged <= scan.sequences) {
+            decoded.encoding = TextEncoding::kUtf8;
             decoded.damagedUtf8 = scan.damaged != 0;
-            decoded.text = DecodeUtf8(bytes);
+            decoded.text = DecodeUtf8(bytes, scan.units);
             return decoded;
         }
+        decoded.notUtf8 = true;
     }
     decoded.text = cvn::FromMultiByte(bytes, CP_ACP);
     return decoded;

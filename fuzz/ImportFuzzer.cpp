@@ -110,6 +110,8 @@ DecodedText Decode(const Input& in) {
     Check(decoded.text.find(L'\0') == std::wstring::npos);
     Check(!decoded.damagedUtf8 || decoded.encoding == TextEncoding::kUtf8);
     Check(!decoded.notUtf8 || decoded.encoding == TextEncoding::kAnsi);
+    // The text is no longer than the bytes: one copy of the file at most.
+    Check(decoded.text.size() <= in.bytes.size());
     return decoded;
 }
 
@@ -167,6 +169,7 @@ void ReadDelimited(const Input& in) {
             heading = HeaderColumns::Recognise(fields, OwnNames());
             if (heading) {
                 Check(heading->ColumnsRead().size() <= fields.size());
+                Check(heading->ColumnsRead().size() <= 256);
                 continue;
             }
         }

@@ -11,8 +11,12 @@
 //       again for every record or line: a column of a million values, a
 //       heading of many typed phone columns over many records, a heading of
 //       a million columns, vCard lines of many soft breaks and of many folds;
-//       and files made to be read slowly: an LDIF value of a million folds,
-//       an LDIF base64 value of megabytes, lists of many members.
+//       files made to be read slowly: an LDIF value of a million folds,
+//       an LDIF base64 value of megabytes, lists of many members; and files
+//       made for what the decoding and the headings weigh: an 8 MiB
+//       first line of names in every form, a name in an 8 MiB cell, 4 MiB
+//       UTF-16 lists without a mark in Hebrew and CJK, and 4 MiB of 8-bit
+//       lines mixing UTF-8 and Windows-1252.
 // Each input starts with the fuzzers' options byte (see ImportFuzzer.cpp).
 #include <cstdio>
 #include <cstdlib>
@@ -175,6 +179,15 @@ std::string LdifBook(int people) {
     }
     for (int n = 1; n < 7; ++n) list(n);
     return text;
+// `lines` repeated to `bytes` as UTF-16 without a mark, in either order.
+std::string Utf16NoMark(const std::u16string& lines, size_t bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes);
+    while (out.size() + 2 * lines.size() <= bytes) {
+        for (char16_t c : lines) {
+            const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+            out += bigEndian ? std::string{high, low} : std::string{low, high};
+    return out;
 }
 
 void SlowFiles(const std::string& folder) {
@@ -196,6 +209,25 @@ void SlowFiles(const std::string& folder) {
                    std::to_string(n) + "\nmember: cn=a\nmember: CN = A\n\n";
     }
     Write(folder + "members.ldif", Options(0), members);
+    // A first line of 8 MiB of names in every form the headings take (cases,
+    // quotes, spaces, typed phones numbered in ASCII and in other digits)
+    // between cells longer than any name; a name in one cell of 8 MiB, most
+    // of it the spaces around it.
+    Write(folder + "huge-heading", Options(0),
+          Repeated("", "NAME,\" fax \",'Fax Number',Phone 7 - Type,Phone 7 - Value,Phone \xC2\xB2 - Value,"
+                       "Phone \xD9\xA1 - Label,T\xC3\x89L\xC3\x89" "COPIE (BUREAU)," + std::string(300, 'x') + ",",
+                   8 * kMiB) + "\r\nAnna,030 1\r\n");
+    Write(folder + "long-cell-heading", Options(0),
+          std::string(4 * kMiB, ' ') + "Fax" + std::string(4 * kMiB, ' ') + ",Name\r\n030 1,Anna\r\n");
+    // UTF-16 lists without a mark whose letters are not Latin: only their
+    // delimiters, digits and line breaks have a zero byte.
+    Write(folder + "utf16-hebrew-nomark", Options(0),
+          Utf16NoMark(u"\u05DE\u05E9\u05D4 \u05DB\u05D4\u05DF,03-1234567,\u05DB\u05D4\u05DF \u05D1\u05E2\"\u05DE\r\n",
+                      4 * kMiB, false));
+    Write(folder + "utf16be-cjk-nomark", Options(0),
+          Utf16NoMark(u"\u5C71\u7530\u592A\u90CE,03-1234-5678,\u682A\u5F0F\u4F1A\u793E\u4E00\u4E0A\r\n", 4 * kMiB, true));
+    // 8-bit text of 4 MiB that mixes UTF-8 and Windows-1252 lines, to weigh.
+    Write(folder + "mixed-utf8-1252", Options(0), Repeated("", "M\xC3\xBCller,030 1\r\nG\xE9rard,030 2\r\n", 4 * kMiB));
 }
 
 }  // namespace
@@ -215,6 +247,7 @@ int main(int argc, char** argv) {
         Write(folder + name, Options(0), file);
         Write(folder + "grown-" + name, Options(0), Grown(file, 2500 / 3));
     }
+    for (const char* name : {"outlook-de.csv", "outlook-fr.csv", "outlook-es.csv"}) Write(folder + name, Options(0), Read(fixtures + name));
     const std::string vcf = Read(fixtures + "contacts.vcf");
     Write(folder + "contacts.vcf", Options(0), vcf);
     Write(folder + "full.vcf", Options(0), VCards(2500));

@@ -1,5 +1,5 @@
-// The readers under the import: the file's encoding, records and fields,
-// quoting, heading rows and vCards.
+// The readers under the import: records and fields, quoting, heading rows
+// and vCards (the file's encoding is in DecodingTest.cpp).
 #include <gtest/gtest.h>
 
 #include "exchange/DelimitedFormat.h"
@@ -39,44 +39,6 @@ std::string ReadFixture(const wchar_t* name) {
 }
 
 }  // namespace
-
-TEST(TextDecoding, ChoosesTheEncodingOnceForTheWholeFile) {
-    struct Case {
-        const char* what;
-        std::string bytes;
-        bool utf8Chosen;
-        std::wstring text;
-        TextEncoding encoding;
-        bool notUtf8;
-    };
-    const Case cases[] = {
-        {"UTF-8", "M\xC3\xBCller,1\r\nAnna,2", true, L"M\u00FCller,1\r\nAnna,2", TextEncoding::kUtf8, false},
-        // Windows-1252 with the box on: the whole file is read in the code page.
-        {"1252 with UTF-8 chosen", "M\xFCller Hans,1\r\nAnna Adams,2", true, L"M\u00FCller Hans,1\r\nAnna Adams,2",
-         TextEncoding::kAnsi, true},
-        {"1252 late in the file", "Anna,1\r\nBert,2\r\nG\xE9rard,3", true, L"Anna,1\r\nBert,2\r\nG\u00E9rard,3",
-         TextEncoding::kAnsi, true},
-        {"ANSI chosen", "M\xFCller", false, L"M\u00FCller", TextEncoding::kAnsi, false},
-        // UTF-8 with a damaged byte stays UTF-8; the damage is marked.
-        {"damaged UTF-8", "J\xC3\xBCrgen,1\r\nBad\x80,2", true, L"J\u00FCrgen,1\r\nBad\uFFFD,2",
-         TextEncoding::kUtf8, false},
-        {"UTF-8 mark, box off", "\xEF\xBB\xBFM\xC3\xBCller", false, L"M\u00FCller", TextEncoding::kUtf8, false},
-        {"overlong form is not UTF-8", "A\xC0\xAF", true, L"A\u00C0\u00AF", TextEncoding::kAnsi, true},
-        {"cut character at the end", "Anna\xC3", true, L"Anna\u00C3", TextEncoding::kAnsi, true},
-        {"UTF-16 LE with mark", std::string("\xFF\xFE" "A\0n\0n\0a\0", 10), true, L"Anna", TextEncoding::kUtf16Le,
-         false},
-        {"UTF-16 BE without mark", std::string("\0A\0n\0n\0a\0,\0" "1", 12), true, L"Anna,1",
-         TextEncoding::kUtf16Be, false},
-        {"ends at a zero byte", std::string("Anna\0Bert", 9), true, L"Anna", TextEncoding::kUtf8, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        DecodedText decoded = DecodeText(c.bytes, c.utf8Chosen);
-        EXPECT_EQ(decoded.text, c.text);
-        EXPECT_EQ(decoded.encoding, c.encoding);
-        EXPECT_EQ(decoded.notUtf8, c.notUtf8);
-    }
-}
 
 TEST(DelimitedReader, SplitsRecordsAndFields) {
     using R = std::vector<std::vector<std::wstring>>;

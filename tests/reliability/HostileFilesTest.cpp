@@ -116,9 +116,11 @@ TEST_F(HostileFiles, HostileDelimitedFilesImportNothingGarbled) {
         {"invalid UTF-16", "\xff\xfe\xfd,\xc3\x28\r\n\xe2\x82,030 1\r\n"},  // its mark makes it UTF-16
         // No mark and no zero bytes: read as the UTF-8 the dialog's box asks
         // for, with a lone continuation byte, a cut sequence, a byte that never
-        // occurs in UTF-8 and an overlong form, between good records.
+        // occurs in UTF-8 and an overlong form, between good records whose
+        // UTF-8 characters outnumber the damaged bytes (were they fewer, the
+        // file would be read in the code page).
         {"invalid UTF-8", "Bad\x80Name,030 5\r\nValid J\xc3\xbcrgen,030 6\r\nCut\xe2\x82,030 7\r\n"
-                          "Never\xff,030 8\r\nLong\xc0\xaf,030 9\r\nLast Good,030 10\r\n"},
+                          "Never\xff,030 8\r\nLong\xc0\xaf,030 9\r\nLast G\xc3\xb6\xc3\xb6" "d \xc3\x84\xc3\x96\xc3\x9c\xc3\x9f,030 10\r\n"},
         {"odd UTF-16", "\xff\xfe" "A\0,\0" "0"},
         {"fax numbers with other characters", "Mallory,030-CALL-ME\r\nEve,030\xe2\x80\x93" "1\r\n"},
         {"quotes without end", "\"\"\"\"\"\"\"\"\r\n\"abc\r\n"},
@@ -188,7 +190,8 @@ TEST_F(HostileFiles, HostileDelimitedFilesImportNothingGarbled) {
     // Of the file with bytes that are not UTF-8, exactly its good records
     // came in, whole.
     std::sort(fromInvalidUtf8.begin(), fromInvalidUtf8.end());
-    EXPECT_EQ(fromInvalidUtf8, (std::vector<std::string>{"Last Good/030 10", "Valid J\xc3\xbcrgen/030 6"}));
+    EXPECT_EQ(fromInvalidUtf8, (std::vector<std::string>{"Last G\xc3\xb6\xc3\xb6" "d \xc3\x84\xc3\x96\xc3\x9c\xc3\x9f/030 10",
+                                                       "Valid J\xc3\xbcrgen/030 6"}));
 }
 
 }  // namespace
