@@ -1,16 +1,14 @@
 #include "exchange/DelimitedFormat.h"
 
-#include <cwctype>
+#include "shell/util/CorvaneString.h"
 
 namespace {
 
 constexpr size_t kNone = std::wstring_view::npos;
 
+// White space as the import trims it from values.
 bool Blank(std::wstring_view text) {
-    for (wchar_t c : text) {
-        if (!std::iswspace(c)) return false;
-    }
-    return true;
+    return cvn::IsBlank(text);
 }
 
 }  // namespace
@@ -139,7 +137,7 @@ std::wstring QuoteDelimitedField(const std::wstring& value, const std::wstring& 
     bool quote = always || value.find(L'"') != std::wstring::npos ||
                  (!fieldDelimiter.empty() && value.find(fieldDelimiter) != std::wstring::npos) ||
                  (!recordDelimiter.empty() && value.find(recordDelimiter) != std::wstring::npos) ||
-                 (!value.empty() && (std::iswspace(value.front()) || std::iswspace(value.back())));
+                 (!value.empty() && (cvn::IsSpace(value.front()) || cvn::IsSpace(value.back())));
     if (!quote) return value;
     std::wstring quoted = L"\"";
     for (wchar_t c : value) {

@@ -28,8 +28,8 @@ std::string ExportWriter::Delimited(const EntryFields& fields) const {
         const bool text = column == &EntryFields::name || column == &EntryFields::organization ||
                           column == &EntryFields::email;
         const std::wstring& value = fields.*column;
-        if (text && StartsLikeFormula(value)) line += QuoteField(GuardedFromFormula(value), true);
-        else line += QuoteField(value);
+        const std::wstring guarded = text ? GuardedFromFormula(value) : value;
+        line += QuoteField(guarded, guarded.size() != value.size());
     }
     line += options_.recordDelimiter;
     return cvn::ToMultiByte(line, options_.utf8 ? CP_UTF8 : CP_ACP);

@@ -1,5 +1,17 @@
 #include "exchange/SpreadsheetText.h"
 
+namespace {
+
+// How many apostrophes stand before what a spreadsheet would take for a
+// formula, or -1 when the value does not start like one behind them.
+int ApostrophesBeforeFormula(std::wstring_view value) {
+    size_t at = 0;
+    while (at < value.size() && value[at] == L'\'') ++at;
+    return StartsLikeFormula(value.substr(at)) ? static_cast<int>(at) : -1;
+}
+
+}  // namespace
+
 bool StartsLikeFormula(std::wstring_view value) {
     if (value.empty()) return false;
     switch (value.front()) {
@@ -8,16 +20,16 @@ bool StartsLikeFormula(std::wstring_view value) {
     }
 }
 
+// One more apostrophe, also before a value that has some already: what is
+// read back is then always what was written.
 std::wstring GuardedFromFormula(std::wstring_view value) {
-    if (!StartsLikeFormula(value)) return std::wstring(value);
+    if (ApostrophesBeforeFormula(value) < 0) return std::wstring(value);
     std::wstring guarded = L"'";
     guarded += value;
     return guarded;
 }
 
 std::wstring UnguardedFromFormula(std::wstring_view value) {
-    if (value.size() >= 2 && value.front() == L'\'' && StartsLikeFormula(value.substr(1))) {
-        return std::wstring(value.substr(1));
-    }
+    if (ApostrophesBeforeFormula(value) > 0) return std::wstring(value.substr(1));
     return std::wstring(value);
 }

@@ -206,5 +206,5 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes, size_t limit) {
 }
 
 std::wstring Utf8Text(std::string_view bytes) {
-    return DecodeUtf8(bytes);
+    return DecodeUtf8(bytes, ScanUtf8(bytes).units);
 }

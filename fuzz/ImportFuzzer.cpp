@@ -23,6 +23,11 @@
 #include "exchange/LdifLines.h"
 #include "exchange/TextDecoding.h"
 #include "exchange/Utf8.h"
+#include "exchange/ExportWriter.h"
+#include "exchange/ImportEngine.h"
+#include "exchange/RecipientKey.h"
+#include "shell/util/CorvaneString.h"
+#include "tests/exchange/MemoryBook.h"
 #include "exchange/VCard.h"
 #include "model/EntryRules.h"
 #include "winstub/CodePages.h"
@@ -226,6 +231,57 @@ void ReadLdifFile(const Input& in) {
     }
 }
 
+// The whole import on a book in memory: every record counted once, every
+// entry added as the entry dialog would take it and once, every group's
+// member an added or held entry; and the entries added, exported and
+// imported again into an empty book, come back the same.
+void RunEngine(const Input& in) {
+    static const int kOrder[] = {field_kind::kName,  field_kind::kFax,       field_kind::kOrganization,
+                                         field_kind::kPhone, field_kind::kEmail,     field_kind::kMailbox,
+                                         field_kind::kNamePart1, field_kind::kNamePart2};
+    ImportOptions options;
+    options.recordDelimiter = in.delimiters.record;
+    options.fieldDelimiter = in.delimiters.field;
+    options.utf8Choice = in.utf8Chosen;
+    options.ownNames = OwnNames();
+    for (int i = 0; i < in.ticked; ++i) options.fields.push_back(kOrder[i]);
+    MemoryBook book(300);
+    // Books of the 8-bit kind on every other input: only the code page's letters.
+    if (in.bytes.size() % 2) book.canHold = [](std::wstring_view text) { return cvn::FitsCodePage(text, CP_ACP); };
+    const ImportReport report = ImportEngine(options, book).Run(in.bytes);
+    Check(report.read == report.imported + report.invalid + report.alreadyThere + report.overLimit +
+                             report.withoutFax + report.notInCodePage + (report.stopped ? 1 : 0));
+    Check(book.entries.size() == report.imported && report.imported <= book.Limit());
+    RecipientKeys keys;
+    const EntryRules& rules = book.Rules();
+    for (size_t i = 0; i < book.entries.size(); ++i) {
+        const EntryFields& e = book.entries[i];
+        Check(!keys.Find(e.name, e.fax));
+        keys.Add(e.name, e.fax, MemoryBook::Id(i));
+        Check(HasDigit(e.fax) && !e.name.empty());
+        for (int column = 0; column < 6; ++column) {
+            Check(rules[column].AllowsAll(e.*rules[column].field()));
+            Check((e.*rules[column].field()).size() <= rules[column].room());
+        }
+    }
+    for (const ImportedGroup& group : report.groups) {
+        Check(!group.name.empty());
+        for (uint16_t id : group.members) Check(id >= 1 && id <= book.entries.size());
+    }
+    // Out through the export and in again, with the dialog's defaults.
+    ExportOptions written;
+    written.columns = {&EntryFields::name, &EntryFields::fax, &EntryFields::organization, &EntryFields::phone,
+                       &EntryFields::email, &EntryFields::mailbox};
+    std::string file;
+    for (const EntryFields& e : book.entries) file += ExportWriter(written).Record({e, {}});
+    ImportOptions back;
+    back.fields = {field_kind::kName, field_kind::kFax, field_kind::kOrganization, field_kind::kPhone,
+                   field_kind::kEmail, field_kind::kMailbox};
+    MemoryBook again(300);
+    ImportEngine(back, again).Run(file);
+    if (report.format != ImportFormat::kHeading || !book.entries.empty()) Check(again.entries == book.entries);
+}
+
 struct Reader {
     const char* name;
     void (*read)(const Input&);
@@ -235,6 +291,7 @@ constexpr Reader kReaders[] = {
     {"delimited", ReadDelimited},
     {"vcard", ReadVCard},
     {"ldif", ReadLdifFile},
+    {"engine", RunEngine},
 };
 
 const Reader& Chosen() {

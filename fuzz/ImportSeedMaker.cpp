@@ -179,6 +179,8 @@ std::string LdifBook(int people) {
     }
     for (int n = 1; n < 7; ++n) list(n);
     return text;
+}
+
 // `lines` repeated to `bytes` as UTF-16 without a mark, in either order.
 std::string Utf16NoMark(const std::u16string& lines, size_t bytes, bool bigEndian) {
     std::string out;
@@ -187,6 +189,8 @@ std::string Utf16NoMark(const std::u16string& lines, size_t bytes, bool bigEndia
         for (char16_t c : lines) {
             const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
             out += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+    }
     return out;
 }
 

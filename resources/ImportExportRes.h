@@ -26,4 +26,4 @@
 // The export's choice of entries, in dialog units: its top and its height
 // down to the record delimiter's label.
 #define IE_EXPORT_BLOCK_TOP 36
-#define IE_EXPORT_BLOCK_HEIGHT 34
+#define IE_EXPORT_BLOCK_HEIGHT 32

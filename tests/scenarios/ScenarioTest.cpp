@@ -11,6 +11,7 @@
 #include "resources/EntryDialogRes.h"
 #include "resources/GroupDialogRes.h"
 #include "resources/ImportExportRes.h"
+#include "resources/ResultDialogRes.h"
 #include "resources/MainDialogRes.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
@@ -51,8 +52,11 @@ protected:
             }
             ts::PressButton(d, IDOK);
         });
+        // The export says what it wrote.
+        if (command == IDM_EXPORT) driver.Then([](HWND result) { ts::PressButton(result, IDC_RESULT_BUTTON); });
         ::PostMessageW(Main(), WM_COMMAND, command, 0);
         Pump(300);
+        EXPECT_EQ(driver.pending(), 0u);
     }
 };
 
