@@ -8,10 +8,6 @@ namespace file_selection {
 namespace {
 constexpr DWORD kSaveFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
 
-cvn::ByteBuffer DelimitedFilter() {
-    return MakeFilter({{txt::FilterCsv, L"*.csv"}, {txt::FilterTxt, L"*.txt"}, {txt::FilterAll, L"*.*"}});
-}
-
 std::unique_ptr<UIFileSelectionDialog> Make(int saveMode, const wchar_t* extension, DWORD flags,
                                             const cvn::ByteBuffer& filter, HWND owner, UINT title) {
     auto dialog = std::make_unique<UIFileSelectionDialog>(saveMode, extension, L"", flags, filter, owner);
@@ -29,7 +25,11 @@ std::unique_ptr<UIFileSelectionDialog> ImportBrowse(HWND owner) {
 }
 
 std::unique_ptr<UIFileSelectionDialog> ExportBrowse(HWND owner) {
-    return Make(0, L".csv", kSaveFlags, DelimitedFilter(), owner, txt::ExportBrowseTitle);
+    // A name ending in .vcf exports vCards.
+    return Make(0, L".csv", kSaveFlags,
+                MakeFilter({{txt::FilterCsv, L"*.csv"}, {txt::FilterTxt, L"*.txt"}, {txt::FilterVCard, L"*.vcf"},
+                            {txt::FilterAll, L"*.*"}}),
+                owner, txt::ExportBrowseTitle);
 }
 
 std::unique_ptr<UIFileSelectionDialog> NewPhonebook(HWND owner) {

@@ -1,5 +1,5 @@
-// Import of 2500 records into an empty phonebook and export of 2500 entries,
-// through the real dialog, beside two floors measured in the same run: the
+// Import of 2500 records into an empty phonebook and export of 2500 entries
+// as delimited text and as vCards, through the real dialog, beside two floors measured in the same run: the
 // same 2500 adds through the store without any flush (all in one group,
 // timed before it ends), and writing the same bytes to a file. The same adds
 // each flushed on its own show what grouping saves.
@@ -15,8 +15,10 @@
 #include "bench/BenchSupport.h"
 #include "controls/ListViewUIControl.h"
 #include "exchange/ImportExportDlg.h"
+#include "exchange/TextDecoding.h"
 #include "model/Phonebook.h"
 #include "resources/ImportExportRes.h"
+#include "resources/ResultDialogRes.h"
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/TextResourceLoader.h"
 
@@ -25,24 +27,42 @@ namespace {
 constexpr int kListId = 1045;
 constexpr int kRecords = 2500;
 
-// Runs the dialog and presses OK on it with `path`; returns the time of OK.
+// Runs the dialog and presses OK on it with `path`; returns the time from OK
+// until the work was done: the dialog's end, or the result it shows (which
+// is then closed).
 struct Pressing {
     std::wstring path;
+    double start = 0;
+    double resultAt = 0;
     double elapsed = 0;
 } g_press;
+
+LRESULT CALLBACK CloseResult(int code, WPARAM wParam, LPARAM lParam) {
+    const HWND window = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && ::GetDlgItem(window, IDC_RESULT_BUTTON) && g_press.resultAt == 0) {
+        g_press.resultAt = bench::NowMs();
+        ::PostMessageW(window, WM_COMMAND, IDC_RESULT_BUTTON, 0);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 void CALLBACK PressOk(HWND, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(nullptr, id);
     HWND dialog = ::GetActiveWindow();
     ::SetDlgItemTextW(dialog, IDC_IE_FILE, g_press.path.c_str());
-    double start = bench::NowMs();
+    g_press.resultAt = 0;
+    HHOOK hook = ::SetWindowsHookExW(WH_CBT, CloseResult, nullptr, ::GetCurrentThreadId());
+    g_press.start = bench::NowMs();
     ::SendMessageW(dialog, WM_COMMAND, IDOK, 0);
-    g_press.elapsed = bench::NowMs() - start;
+    const double ended = bench::NowMs();
+    ::UnhookWindowsHookEx(hook);
+    g_press.elapsed = (g_press.resultAt != 0 ? g_press.resultAt : ended) - g_press.start;
     if (::IsWindow(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
 double RunDialog(CPhonebook& model, HWND owner, CImportExportDlg::Mode mode, const std::wstring& path) {
     CImportExportDlg dialog(model, mode, 2500);
+    dialog.exportAll = true;
     g_press.path = path;
     ::SetTimer(nullptr, 0, 200, PressOk);
     dialog.Run(owner);
@@ -163,6 +183,30 @@ int main() {
     std::wstring output = dir + L"bench-export.csv";
     ::DeleteFileW(output.c_str());
     double exportTime = RunDialog(model, frame, CImportExportDlg::kExport, output);
+    // The same entries as vCards, and the floor of writing those bytes a card at a time.
+    std::wstring cards = dir + L"bench-export.vcf";
+    ::DeleteFileW(cards.c_str());
+    const double vcardTime = RunDialog(model, frame, CImportExportDlg::kExport, cards);
+    std::string vcardBytes;
+    ReadFileBytes(cards, vcardBytes);
+    double vcardFloor;
+    {
+        std::wstring out = dir + L"bench-write.vcf";
+        HANDLE file = ::CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        const double start = bench::NowMs();
+        const std::string end = "END:VCARD\r\n";
+        for (size_t at = 0; at < vcardBytes.size();) {
+            size_t next = vcardBytes.find(end, at);
+            next = next == std::string::npos ? vcardBytes.size() : next + end.size();
+            DWORD done = 0;
+            ::WriteFile(file, vcardBytes.data() + at, static_cast<DWORD>(next - at), &done, nullptr);
+            at = next;
+        }
+        ::CloseHandle(file);
+        vcardFloor = bench::NowMs() - start;
+        ::DeleteFileW(out.c_str());
+    }
 
     std::printf("delimited text, %d records, through the real dialog\n", kRecords);
     std::printf("  floor: %d adds through the store, no flush          %8.1f ms\n", kRecords, addFloor);
@@ -171,7 +215,9 @@ int main() {
                 import / addFloor);
     std::printf("  floor: writing the same %zu bytes a record at a time %8.1f ms\n", bytes.size(), writeFloor);
     std::printf("  export of %d entries                                 %8.1f ms\n", rows, exportTime);
+    std::printf("  floor: writing the same %zu vCard bytes a card at a time %8.1f ms\n", vcardBytes.size(), vcardFloor);
+    std::printf("  vCard export of %d entries                           %8.1f ms\n", rows, vcardTime);
     model.CloseBook();
-    for (const std::wstring& f : {input, floorBook, book, output}) ::DeleteFileW(f.c_str());
+    for (const std::wstring& f : {input, floorBook, book, output, cards}) ::DeleteFileW(f.c_str());
     return 0;
 }

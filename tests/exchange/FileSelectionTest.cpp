@@ -37,8 +37,9 @@ protected:
 TEST_F(FileSelection, EachConfigurationAsTheCommonDialogGetsIt) {
     ts::SeamRecorder seams;
     constexpr DWORD kSave = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
-    const std::vector<std::wstring> delimited = {app::Text(txt::FilterCsv), L"*.csv", app::Text(txt::FilterTxt),
-                                                 L"*.txt", app::Text(txt::FilterAll), L"*.*"};
+    const std::vector<std::wstring> exported = {app::Text(txt::FilterCsv),   L"*.csv", app::Text(txt::FilterTxt),
+                                                L"*.txt", app::Text(txt::FilterVCard), L"*.vcf",
+                                                app::Text(txt::FilterAll),   L"*.*"};
     struct Case {
         std::unique_ptr<UIFileSelectionDialog> dialog;
         bool save;
@@ -51,7 +52,7 @@ TEST_F(FileSelection, EachConfigurationAsTheCommonDialogGetsIt) {
          txt::ImportBrowseTitle,
          {app::Text(txt::FilterCsv), L"*.csv", app::Text(txt::FilterTxt), L"*.txt", app::Text(txt::FilterVCard),
           L"*.vcf", app::Text(txt::FilterLdif), L"*.ldif;*.ldi", app::Text(txt::FilterAll), L"*.*"}},
-        {file_selection::ExportBrowse(owner.hwnd()), false, kSave, L"csv", txt::ExportBrowseTitle, delimited},
+        {file_selection::ExportBrowse(owner.hwnd()), false, kSave, L"csv", txt::ExportBrowseTitle, exported},
         {file_selection::NewPhonebook(owner.hwnd()), false, kSave, L"cpb2", txt::NewPhonebookTitle,
          {app::Text(txt::FilterPhonebooks), L"*.cpb2;*.cpb; *.pb", app::Text(txt::FilterAll), L"*.*"}},
         {file_selection::OpenPhonebook(owner.hwnd()), false,
