@@ -68,13 +68,18 @@ bool CImportExportDlg::ImportFile(const std::wstring& path) {
         if (main) main->SetRedraw(false);
         // The encoding is chosen once, from the whole file.
         const DecodedText text = DecodeText(bytes, Utf8());
-        bytes.clear();
         readAsAnsi = text.notUtf8;
         // One wait for the disk at the end instead of one an entry.
         PhonebookDB::ChangesInOneGo inOneGo(model_->store());
         damagedText_ = text.damagedUtf8;
         if (LooksLikeVCard(text.text)) {
-            for (const EntryFields& contact : ReadVCards(text.text)) {
+            // A value in a CHARSET of its own is read from its bytes: the
+            // file's 8-bit bytes, or UTF-16 as UTF-8.
+            const bool eightBit = text.encoding == TextEncoding::kUtf8 || text.encoding == TextEncoding::kAnsi;
+            if (!eightBit) bytes = cvn::ToMultiByte(text.text, CP_UTF8);
+            for (const ImportedContact& imported :
+                 ReadVCards(bytes, text.encoding == TextEncoding::kAnsi ? CP_ACP : CP_UTF8)) {
+                const EntryFields& contact = imported.fields;
                 if (contact.fax.empty() && !Damaged(contact)) {
                     ++recordsRead;
                     ++recordsWithoutFax;
@@ -83,6 +88,7 @@ bool CImportExportDlg::ImportFile(const std::wstring& path) {
                 if (!ImportEntry(contact)) break;
             }
         } else {
+            bytes.clear();
             ImportDelimited(text.text);
         }
     }
