@@ -46,8 +46,9 @@ void Type(VCardProperty& property, std::string_view type, bool bare) {
 
 void Parameter(VCardProperty& property, std::string_view parameter) {
     const size_t equals = parameter.find('=');
-    const std::string_view key = equals == std::string_view::npos ? std::string_view() : Trimmed(parameter.substr(0, equals));
-    const std::string_view value = Trimmed(equals == std::string_view::npos ? parameter : parameter.substr(equals + 1), "\"");
+    const bool bare = equals == std::string_view::npos;
+    const std::string_view key = bare ? std::string_view() : Trimmed(parameter.substr(0, equals));
+    const std::string_view value = Trimmed(bare ? parameter : parameter.substr(equals + 1), "\"");
     if (key.empty() || Is(key, "TYPE")) {
         // TYPE=work,fax and TYPE="work,fax" alike.
         size_t start = 0;

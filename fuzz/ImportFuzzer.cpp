@@ -248,7 +248,8 @@ void ReadVCard(const Input& in) {
     const std::string_view bytes = eightBit ? in.bytes : std::string_view(utf8);
     // Each card read is written and read back, as many as a full book holds.
     size_t written = 0;
-    for (const ImportedContact& contact : ReadVCards(bytes, decoded.encoding == TextEncoding::kAnsi ? CP_ACP : CP_UTF8)) {
+    const UINT codePage = decoded.encoding == TextEncoding::kAnsi ? CP_ACP : CP_UTF8;
+    for (const ImportedContact& contact : ReadVCards(bytes, codePage)) {
         // No text is longer than the bytes it came from.
         for (EntryField field : kEntryColumns) Check((contact.fields.*field).size() <= bytes.size());
         size_t units = 0;

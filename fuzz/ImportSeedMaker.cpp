@@ -155,7 +155,8 @@ void SlowFiles(const std::string& folder) {
     // a file: a folded name of 10 MB, a photo of 5 MB, a quoted-printable
     // name over soft breaks and folds, and a million cards of one line.
     const std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
-    Write(folder + "long-name.vcf", Options(0), card + Folded("FN:" + Repeated("", "Anna Adams ", 10 * kMiB)) + "END:VCARD\r\n");
+    Write(folder + "long-name.vcf", Options(0),
+          card + Folded("FN:" + Repeated("", "Anna Adams ", 10 * kMiB)) + "END:VCARD\r\n");
     Write(folder + "photo.vcf", Options(0),
           card + "FN:Anna\r\nTEL;TYPE=WORK,FAX:1\r\n" + Folded("PHOTO;ENCODING=b;TYPE=JPEG:" + Base64Photo(5 * kMiB)) +
               "END:VCARD\r\n");

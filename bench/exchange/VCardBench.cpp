@@ -76,7 +76,8 @@ std::vector<Input> Inputs() {
     std::vector<Input> inputs;
     const std::string base64 = Repeated("/9j/4AAQSkZJRgABAQEAYABgAAD", 5 << 20);
     inputs.push_back({"a 10 MB folded name", Card(Folded("FN:" + Repeated("Anna Adams ", 10 << 20)))});
-    inputs.push_back({"a 10 MB folded note (not read)", Card("FN:Anna\r\n" + Folded("NOTE:" + Repeated("a note ", 10 << 20)))});
+    inputs.push_back(
+        {"a 10 MB folded note (not read)", Card("FN:Anna\r\n" + Folded("NOTE:" + Repeated("a note ", 10 << 20)))});
     inputs.push_back({"a 5 MB base64 photo (not decoded)",
                       Card("FN:Anna\r\nTEL;TYPE=WORK,FAX:1\r\n" + Folded("PHOTO;ENCODING=b;TYPE=JPEG:" + base64))});
     inputs.push_back({"a 5 MB base64 name (decoded)", Card(Folded("FN;ENCODING=b:" + base64))});
@@ -86,8 +87,8 @@ std::vector<Input> Inputs() {
                                            : "a 16 MB quoted-printable name of soft breaks",
                           Card(name + "\r\n")});
     }
-    inputs.push_back({"a 16 MB quoted-printable note of folds and soft breaks (not read)",
-                      Card("FN:Anna\r\nNOTE;ENCODING=QUOTED-PRINTABLE:" + Repeated("ab=\r\n =\r\n", 16 << 20) + "\r\n")});
+    const std::string note = "NOTE;ENCODING=QUOTED-PRINTABLE:" + Repeated("ab=\r\n =\r\n", 16 << 20) + "\r\n";
+    inputs.push_back({"a 16 MB quoted-printable note of folds and soft breaks (not read)", Card("FN:Anna\r\n" + note)});
     inputs.push_back({"a million tiny cards", Repeated("BEGIN:VCARD\r\nFN:a\r\nEND:VCARD\r\n", 1000000 * 30)});
     std::string book;
     for (int i = 0; i < 2500; ++i) {

@@ -298,14 +298,16 @@ TEST(VCard, ReadsTheLinesOfAFileAsTheyWereFolded) {
         {"quoted parameters with colons and semicolons",
          Card("4.0", "TEL;X-LABEL=\"a:b;c\";TYPE=\"work,fax\":+1 555\r\nFN:Anna\r\n"),
          {With({.name = L"Anna", .fax = L"+1 555"})}},
-        {"names and types in any case, grouped", "begin:vCard\r\nitem1.fn:Anna\r\nITEM2.Tel;type=Fax:1\r\nend:VCARD\r\n",
+        {"names and types in any case, grouped",
+         "begin:vCard\r\nitem1.fn:Anna\r\nITEM2.Tel;type=Fax:1\r\nend:VCARD\r\n",
          {With({.name = L"Anna", .fax = L"1"})}},
         // 2.1 carries an agent's card inside the card; it is not this one's.
         {"an agent's card", Card("2.1", "FN:Anna\r\nAGENT:\r\nBEGIN:VCARD\r\nFN:Bert\r\nTEL;FAX:2\r\nEND:VCARD\r\n"
                                         "TEL;FAX:1\r\n"),
          {With({.name = L"Anna", .fax = L"1"})}},
         // A card without its end may be cut short: never a part of a number.
-        {"a card without END before another", "BEGIN:VCARD\r\nFN:Anna\r\nTEL;FAX:030 12\r\n" + Card("3.0", "FN:Bert\r\n"),
+        {"a card without END before another",
+         "BEGIN:VCARD\r\nFN:Anna\r\nTEL;FAX:030 12\r\n" + Card("3.0", "FN:Bert\r\n"),
          {With({.name = L"Bert"})}},
         {"a card without END at the end", Card("3.0", "FN:Anna\r\n") + "BEGIN:VCARD\r\nFN:Bert\r\nTEL;FAX:030 12",
          {With({.name = L"Anna"})}},
