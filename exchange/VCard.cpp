@@ -1,246 +1,248 @@
 #include "exchange/VCard.h"
 
-#include <windows.h>
-
 #include <algorithm>
-#include <cwctype>
+#include <iterator>
 
+#include "exchange/VCardLines.h"
+#include "exchange/VCardText.h"
 #include "shell/util/CorvaneString.h"
 
 namespace {
 
-std::wstring Upper(std::wstring_view text) {
-    std::wstring upper(text);
-    for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
-    return upper;
-}
-
-// Lines with their folds undone: a line break followed by a space or a tab
-// continues the line (3.0, 4.0); in a quoted-printable value a line ending
-// in "=" goes on in the next (2.1).
-std::vector<std::wstring> UnfoldedLines(std::wstring_view text) {
-    std::vector<std::wstring> lines;
-    std::wstring line;
-    size_t i = 0;
-    auto lineBreakAt = [&](size_t at) -> size_t {
-        if (at < text.size() && text[at] == L'\r') return at + 1 < text.size() && text[at + 1] == L'\n' ? 2 : 1;
-        if (at < text.size() && text[at] == L'\n') return 1;
-        return 0;
+// The properties whose values the reader looks at; any other value (a
+// photo, a sound, a key, a note) is passed over unread.
+bool Wanted(std::string_view name) {
+    static constexpr std::string_view kWanted[] = {
+        "BEGIN", "END", "VERSION", "PRODID", "FN", "N", "ORG", "TEL", "EMAIL", "CATEGORIES", "X-FAX-MAILBOX",
+        // Evolution: the name the card is filed as ("Family\, Given", or the
+        // organization's).
+        "X-EVOLUTION-FILE-AS",
+        // Apple's Contacts: "COMPANY" when the card stands for its
+        // organization, whose name is then the card's.
+        "X-ABSHOWAS",
     };
-    // Whether the line so far names quoted-printable, looked for only in
-    // what came since the last look: a line of many soft breaks or folds
-    // would otherwise be read again at each of them.
-    const std::wstring_view kQuotedPrintable = L"QUOTED-PRINTABLE";
-    bool quotedPrintable = false;
-    size_t looked = 0;
-    auto namesQuotedPrintable = [&] {
-        if (!quotedPrintable) {
-            const size_t overlap = kQuotedPrintable.size();
-            const size_t from = std::min(line.size(), looked > overlap ? looked - overlap : 0);
-            quotedPrintable = Upper(std::wstring_view(line).substr(from)).find(kQuotedPrintable) != std::wstring::npos;
-            looked = line.size();
-        }
-        return quotedPrintable;
-    };
-    while (i < text.size()) {
-        if (size_t br = lineBreakAt(i)) {
-            const size_t next = i + br;
-            const bool folded = next < text.size() && (text[next] == L' ' || text[next] == L'\t');
-            const bool softBreak = !line.empty() && line.back() == L'=' && namesQuotedPrintable();
-            if (folded) {
-                i = next + 1;
-                continue;
-            }
-            if (softBreak) {
-                line.pop_back();
-                i = next;
-                continue;
-            }
-            lines.push_back(std::move(line));
-            line.clear();
-            quotedPrintable = false;
-            looked = 0;
-            i = next;
-            continue;
-        }
-        line.push_back(text[i++]);
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
+    return std::find(std::begin(kWanted), std::end(kWanted), name) != std::end(kWanted);
 }
 
-// "=C3=BC" and the like to bytes, then to text in the value's character set.
-std::wstring QuotedPrintable(const std::wstring& value, const std::wstring& charset) {
-    std::string bytes;
-    auto hex = [](wchar_t c) -> int {
-        if (c >= L'0' && c <= L'9') return c - L'0';
-        if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-        if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-        return -1;
-    };
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == L'=' && i + 2 < value.size() && hex(value[i + 1]) >= 0 && hex(value[i + 2]) >= 0) {
-            bytes.push_back(static_cast<char>(hex(value[i + 1]) * 16 + hex(value[i + 2])));
-            i += 2;
-        } else if (value[i] < 0x80) {
-            bytes.push_back(static_cast<char>(value[i]));
-        } else {
-            // Not quoted-printable after all: keep the text as it was read.
-            return value;
-        }
+bool AsciiEqualsNoCase(std::wstring_view text, std::wstring_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        wchar_t c = text[i];
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+        if (c != upper[i]) return false;
     }
-    const std::wstring set = Upper(charset);
-    UINT codePage = CP_UTF8;
-    if (set == L"ISO-8859-1" || set == L"WINDOWS-1252" || set == L"CP1252") codePage = 1252;
-    else if (set == L"ISO-8859-8" || set == L"WINDOWS-1255") codePage = 1255;
-    else if (!set.empty() && set != L"UTF-8") codePage = CP_ACP;
-    return cvn::FromMultiByte(bytes, codePage);
+    return true;
 }
 
-// The components of a structured value, split at unescaped semicolons, each
-// with its escapes undone.
-std::vector<std::wstring> Components(const std::wstring& value) {
-    std::vector<std::wstring> parts(1);
-    for (size_t i = 0; i < value.size(); ++i) {
-        wchar_t c = value[i];
-        if (c == L'\\' && i + 1 < value.size()) {
-            wchar_t next = value[++i];
-            parts.back().push_back(next == L'n' || next == L'N' ? L' ' : next);
-        } else if (c == L';') {
-            parts.emplace_back();
-        } else {
-            parts.back().push_back(c);
-        }
+// BEGIN:VCARD and END:VCARD, their values read as they stand (ASCII).
+bool NamesACard(const VCardProperty& property) {
+    std::string_view value = property.value;
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    if (value.size() != 5) return false;
+    for (size_t i = 0; i < 5; ++i) {
+        char c = value[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != "VCARD"[i]) return false;
     }
-    for (auto& part : parts) part = cvn::Trim(part);
-    return parts;
+    return true;
 }
 
-struct Property {
-    std::wstring name;     // upper case, without a group
-    std::wstring types;    // upper case, every TYPE and bare parameter, comma-joined
-    std::wstring value;    // decoded, escapes still in
+// The choice among several values of a kind: the most preferred, and of
+// those the first.
+struct Choice {
+    std::wstring text;
+    unsigned rank = kNoPreference;
+
+    void Offer(std::wstring offered, unsigned offeredRank) {
+        if (offered.empty() || (!text.empty() && offeredRank >= rank)) return;
+        text = std::move(offered);
+        rank = offeredRank;
+    }
 };
 
-Property Parse(const std::wstring& line) {
-    Property property;
-    // The colon that ends the name and parameters is the first one outside quotes.
-    size_t colon = std::wstring::npos;
-    bool inQuotes = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == L'"') inQuotes = !inQuotes;
-        if (line[i] == L':' && !inQuotes) {
-            colon = i;
-            break;
-        }
-    }
-    if (colon == std::wstring::npos) return property;
-    std::wstring head = line.substr(0, colon);
-    property.value = line.substr(colon + 1);
-    std::vector<std::wstring> parameters;
+// A text value as it reads: escapes undone, white space at either end gone;
+// in place, as a value may be as large as the file.
+std::wstring Text(std::wstring text) {
+    Unescape(text);
+    size_t end = text.size();
+    while (end > 0 && cvn::IsSpace(text[end - 1])) --end;
+    text.resize(end);
     size_t start = 0;
-    for (size_t i = 0; i <= head.size(); ++i) {
-        if (i == head.size() || head[i] == L';') {
-            parameters.push_back(head.substr(start, i - start));
-            start = i + 1;
+    while (start < text.size() && cvn::IsSpace(text[start])) ++start;
+    text.erase(0, start);
+    return text;
+}
+
+std::wstring FirstPart(std::wstring_view value, wchar_t separator) {
+    ValueParts parts(value, separator);
+    std::wstring_view first;
+    parts.Next(first);
+    return Text(std::wstring(first));
+}
+
+// N: family; given; additional; prefixes; suffixes, each maybe a list.
+// The given, additional and family names, in that order.
+std::wstring StructuredName(std::wstring_view value) {
+    std::wstring_view components[3];
+    ValueParts parts(value, L';');
+    for (std::wstring_view& component : components) {
+        if (!parts.Next(component)) break;
+    }
+    std::wstring name;
+    for (std::wstring_view component : {components[1], components[2], components[0]}) {
+        ValueParts names(component, L',');
+        std::wstring_view each;
+        while (names.Next(each)) {
+            const std::wstring part = Text(std::wstring(each));
+            if (part.empty()) continue;
+            if (!name.empty()) name += L' ';
+            name += part;
         }
     }
-    std::wstring name = Upper(parameters.front());
-    if (size_t dot = name.rfind(L'.'); dot != std::wstring::npos) name.erase(0, dot + 1);
-    property.name = name;
-    std::wstring encoding, charset;
-    for (size_t p = 1; p < parameters.size(); ++p) {
-        std::wstring parameter = parameters[p];
-        size_t equals = parameter.find(L'=');
-        std::wstring key = Upper(equals == std::wstring::npos ? std::wstring() : parameter.substr(0, equals));
-        std::wstring value = equals == std::wstring::npos ? parameter : parameter.substr(equals + 1);
-        value.erase(std::remove(value.begin(), value.end(), L'"'), value.end());
-        if (key == L"ENCODING") encoding = Upper(value);
-        else if (key == L"CHARSET") charset = value;
-        else if (key.empty() || key == L"TYPE") property.types += L"," + Upper(value);
-    }
-    property.types += L",";
-    if (encoding == L"QUOTED-PRINTABLE" || property.types.find(L",QUOTED-PRINTABLE,") != std::wstring::npos) {
-        property.value = QuotedPrintable(property.value, charset);
-    }
-    return property;
+    return name;
 }
 
-bool HasType(const Property& property, const wchar_t* type) {
-    std::wstring types = property.types;
-    // "work,fax" inside one TYPE value counts as two types.
-    return types.find(std::wstring(L",") + type + L",") != std::wstring::npos;
-}
+// One card's fields as its lines come.
+class CardReader {
+public:
+    explicit CardReader(UINT codePage) : codePage_(codePage) {}
 
-std::wstring PhoneNumber(const std::wstring& value) {
-    std::wstring number = Components(value).front();
-    if (number.size() > 4 && Upper(number.substr(0, 4)) == L"TEL:") number.erase(0, 4);
-    return cvn::Trim(number);
-}
+    void Start() {
+        version4_ = ours_ = showAsCompany_ = false;
+        formatted_.clear();
+        structured_.clear();
+        organization_.clear();
+        fileAs_.clear();
+        mailbox_.clear();
+        workFax_ = otherFax_ = workPhone_ = otherPhone_ = email_ = Choice{};
+        groups_.clear();
+    }
+
+    void Take(const VCardProperty& property) {
+        const std::string& name = property.name;
+        if (name == "VERSION") {
+            version4_ = Value(property).find(L"4.") != std::wstring::npos;
+        } else if (name == "PRODID") {
+            ours_ = Text(Value(property)) == kOwnProductId;
+        } else if (name == "FN") {
+            if (formatted_.empty()) formatted_ = Text(Value(property));
+        } else if (name == "N") {
+            // Needed only where no FN names the card.
+            if (structured_.empty() && formatted_.empty()) structured_ = StructuredName(Value(property));
+        } else if (name == "ORG") {
+            if (organization_.empty()) organization_ = FirstPart(Value(property), L';');
+        } else if (name == "X-EVOLUTION-FILE-AS") {
+            if (fileAs_.empty()) fileAs_ = Text(Value(property));
+        } else if (name == "X-ABSHOWAS") {
+            showAsCompany_ = AsciiEqualsNoCase(Text(Value(property)), L"COMPANY");
+        } else if (name == "X-FAX-MAILBOX") {
+            if (mailbox_.empty()) mailbox_ = Text(Value(property));
+        } else if (name == "EMAIL") {
+            email_.Offer(Text(Value(property)), property.preference);
+        } else if (name == "CATEGORIES") {
+            const std::wstring value = Value(property);
+            ValueParts parts(value, L',');
+            std::wstring_view part;
+            while (parts.Next(part)) {
+                std::wstring group = Text(std::wstring(part));
+                if (!group.empty()) groups_.push_back(std::move(group));
+            }
+        } else if (name == "TEL") {
+            Choice& choice = property.fax ? (property.work ? workFax_ : otherFax_)
+                                          : (property.work ? workPhone_ : otherPhone_);
+            choice.Offer(PhoneNumber(property), property.preference);
+        }
+    }
+
+    ImportedContact Finish() {
+        ImportedContact contact;
+        EntryFields& fields = contact.fields;
+        // A card of this program holds its name as it is, an empty one too.
+        if (ours_ || !formatted_.empty()) fields.name = std::move(formatted_);
+        else if (showAsCompany_ && !organization_.empty()) fields.name = organization_;
+        else if (!structured_.empty()) fields.name = std::move(structured_);
+        else if (!organization_.empty()) fields.name = organization_;
+        else fields.name = std::move(fileAs_);
+        fields.organization = std::move(organization_);
+        fields.fax = std::move(!workFax_.text.empty() ? workFax_.text : otherFax_.text);
+        fields.phone = std::move(!workPhone_.text.empty() ? workPhone_.text : otherPhone_.text);
+        fields.email = std::move(email_.text);
+        fields.mailbox = std::move(mailbox_);
+        contact.groups = std::move(groups_);
+        return contact;
+    }
+
+private:
+    std::wstring Value(const VCardProperty& property) const { return ValueText(property, codePage_, version4_); }
+
+    // The number of a TEL: its first component; a URI's without "tel:"
+    // (4.0 writes numbers so; the parameters after a semicolon go too).
+    std::wstring PhoneNumber(const VCardProperty& property) const {
+        std::wstring number = FirstPart(Value(property), L';');
+        if ((property.uri || version4_) && number.size() >= 4 && AsciiEqualsNoCase(number.substr(0, 4), L"TEL:")) {
+            number = cvn::Trim(number.substr(4));
+        }
+        return number;
+    }
+
+    UINT codePage_;
+    bool version4_ = false, ours_ = false, showAsCompany_ = false;
+    std::wstring formatted_, structured_, organization_, fileAs_, mailbox_;
+    Choice workFax_, otherFax_, workPhone_, otherPhone_, email_;
+    std::vector<std::wstring> groups_;
+};
 
 }  // namespace
 
 bool LooksLikeVCard(std::wstring_view text) {
-    for (const std::wstring& line : UnfoldedLines(text.substr(0, std::min<size_t>(text.size(), 4096)))) {
-        std::wstring trimmed = cvn::Trim(line);
-        if (trimmed.empty()) continue;
-        return Upper(trimmed) == L"BEGIN:VCARD";
-    }
-    return false;
-}
-
-std::vector<EntryFields> ReadVCards(std::wstring_view text) {
-    std::vector<EntryFields> contacts;
-    EntryFields card;
-    std::wstring structuredName, workFax, otherFax, workPhone, otherPhone;
-    bool inCard = false;
-    for (const std::wstring& line : UnfoldedLines(text)) {
-        Property property = Parse(line);
-        if (property.name == L"BEGIN" && Upper(cvn::Trim(property.value)) == L"VCARD") {
-            inCard = true;
-            card = EntryFields{};
-            structuredName = workFax = otherFax = workPhone = otherPhone = L"";
+    text = text.substr(0, std::min<size_t>(text.size(), 4096));
+    // The first line that holds anything, its folds undone.
+    std::wstring line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c != L'\r' && c != L'\n') {
+            line.push_back(c);
             continue;
         }
-        if (!inCard) continue;
-        if (property.name == L"END") {
-            if (card.name.empty()) card.name = structuredName;
-            card.fax = !workFax.empty() ? workFax : otherFax;
-            card.phone = !workPhone.empty() ? workPhone : otherPhone;
-            contacts.push_back(card);
-            inCard = false;
-        } else if (property.name == L"FN") {
-            card.name = Components(property.value).front();
-        } else if (property.name == L"N") {
-            // Family; Given; Additional; Prefix; Suffix.
-            std::vector<std::wstring> parts = Components(property.value);
-            parts.resize(5);
-            for (const std::wstring& part : {parts[1], parts[2], parts[0]}) {
-                if (part.empty()) continue;
-                if (!structuredName.empty()) structuredName += L' ';
-                structuredName += part;
-            }
-        } else if (property.name == L"ORG") {
-            if (card.organization.empty()) card.organization = Components(property.value).front();
-        } else if (property.name == L"EMAIL") {
-            if (card.email.empty()) card.email = Components(property.value).front();
-        } else if (property.name == L"TEL") {
-            std::wstring number = PhoneNumber(property.value);
-            if (number.empty()) continue;
-            bool work = HasType(property, L"WORK");
-            std::wstring& slot = HasType(property, L"FAX") ? (work ? workFax : otherFax)
-                                                            : (work ? workPhone : otherPhone);
-            if (slot.empty()) slot = number;
+        const size_t next = i + (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n' ? 2 : 1);
+        if (next < text.size() && (text[next] == L' ' || text[next] == L'\t')) {
+            i = next;
+            continue;
         }
+        if (!cvn::IsBlank(line)) break;
+        line.clear();
+        i = next - 1;
     }
-    return contacts;
+    return AsciiEqualsNoCase(cvn::Trim(line), L"BEGIN:VCARD");
 }
 
 std::vector<ImportedContact> ReadVCards(std::string_view bytes, UINT codePage) {
-    std::vector<ImportedContact> out;
-    for (auto& e : ReadVCards(cvn::FromMultiByte(bytes, codePage))) out.push_back({e, {}});
-    return out;
-}
-std::string WriteVCard(const EntryFields& e, const std::vector<std::wstring>&) {
-    return cvn::ToMultiByte(L"BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + e.name + L"\r\nTEL;TYPE=WORK,FAX:" + e.fax + L"\r\nEND:VCARD\r\n", CP_UTF8);
+    bytes = bytes.substr(0, bytes.find('\0'));
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    std::vector<ImportedContact> contacts;
+    VCardLines lines(bytes, Wanted);
+    VCardProperty property;
+    CardReader card(codePage);
+    // 1 inside a card; more inside a card that a 2.1 card carries as its
+    // AGENT (a line "AGENT:" and the card on the lines after it).
+    int depth = 0;
+    bool agentFollows = false;
+    while (lines.Next(property)) {
+        const bool begins = property.name == "BEGIN" && NamesACard(property);
+        if (begins && depth > 0 && agentFollows) {
+            ++depth;
+        } else if (begins) {
+            // A card begun before this one and never ended may be cut
+            // short: its fax number could be a part of one. It is not taken.
+            card.Start();
+            depth = 1;
+        } else if (depth > 0 && property.name == "END" && NamesACard(property)) {
+            if (--depth == 0) contacts.push_back(card.Finish());
+        } else if (depth == 1) {
+            card.Take(property);
+        }
+        agentFollows = depth > 0 && property.name == "AGENT" && property.valueBytes == 0;
+    }
+    return contacts;
 }

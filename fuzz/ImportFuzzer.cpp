@@ -7,6 +7,7 @@
 // One target per reader: PB_IMPORT_READER names an entry of kReaders. A new
 // reader is a function and an entry here and a name in the list of readers
 // in CMakeLists.txt.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "tests/exchange/MemoryBook.h"
 #include "exchange/VCard.h"
 #include "model/EntryRules.h"
+#include "shell/util/CorvaneString.h"
 #include "winstub/CodePages.h"
 
 namespace {
@@ -190,13 +192,87 @@ void ReadDelimited(const Input& in) {
     }
 }
 
+// A text as the vCard writer promises to give it back: no line breaks, no
+// zero, no half of a surrogate pair, no white space at either end.
+std::wstring Writable(std::wstring_view text) {
+    std::wstring kept;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            kept.push_back(c);
+            kept.push_back(text[++i]);
+        } else if (!high && !low && c != L'\r' && c != L'\n' && c != L'\0') {
+            kept.push_back(c);
+        }
+    }
+    return cvn::Trim(kept);
+}
+
+// Written as a card and read back, an entry and its groups come back the
+// same; no line of the card is longer than 75 bytes, and none ends inside
+// a UTF-8 character.
+void CheckWrittenReadsBack(const EntryFields& read, const std::vector<std::wstring>& readGroups) {
+    ImportedContact expected;
+    for (EntryField field : kEntryColumns) expected.fields.*field = Writable(read.*field);
+    for (const std::wstring& group : readGroups) {
+        std::wstring kept = Writable(group);
+        if (!kept.empty()) expected.groups.push_back(std::move(kept));
+    }
+    const std::string card = WriteVCard(expected.fields, expected.groups);
+    for (size_t start = 0; start < card.size();) {
+        const size_t end = card.find("\r\n", start);
+        Check(end != std::string::npos && end - start <= 75);
+        start = end + 2;
+        // A fold (a line break and a space) never parts a character.
+        if (start < card.size() && card[start] == ' ') {
+            Check(start + 1 < card.size() && (static_cast<unsigned char>(card[start + 1]) & 0xC0) != 0x80);
+        }
+    }
+    const std::vector<ImportedContact> back = ReadVCards(card, CP_UTF8);
+    Check(back.size() == 1 && back[0] == expected);
+}
+
+// The texts of the input as an entry and groups, between '|': name, fax,
+// organization, phone, e-mail, mailbox, then groups.
+void CheckInputWrittenReadsBack(std::wstring_view text) {
+    EntryFields entry;
+    std::vector<std::wstring> groups;
+    size_t part = 0;
+    for (size_t start = 0; start <= text.size(); ++part) {
+        const size_t end = std::min(text.size(), text.find(L'|', start));
+        const std::wstring_view piece = text.substr(start, end - start);
+        if (part < 6) entry.*kEntryColumns[part] = std::wstring(piece);
+        else groups.emplace_back(piece);
+        start = end + 1;
+    }
+    CheckWrittenReadsBack(entry, groups);
+}
+
+// The import's way: the file's bytes when it is 8-bit, UTF-16 as UTF-8, and
+// the code page the whole file was read in for values without a CHARSET.
 void ReadVCard(const Input& in) {
     const DecodedText decoded = Decode(in);
     LooksLikeVCard(decoded.text);
-    for (const EntryFields& contact : ReadVCards(decoded.text)) {
-        for (EntryField field : kEntryColumns) Check((contact.*field).size() <= decoded.text.size());
-        ApplyRules(contact);
+    const bool eightBit = decoded.encoding == TextEncoding::kUtf8 || decoded.encoding == TextEncoding::kAnsi;
+    const std::string utf8 = eightBit ? std::string() : cvn::ToMultiByte(decoded.text, CP_UTF8);
+    const std::string_view bytes = eightBit ? in.bytes : std::string_view(utf8);
+    // Each card read is written and read back, as many as a full book holds.
+    size_t written = 0;
+    const UINT codePage = decoded.encoding == TextEncoding::kAnsi ? CP_ACP : CP_UTF8;
+    for (const ImportedContact& contact : ReadVCards(bytes, codePage)) {
+        // No text is longer than the bytes it came from.
+        for (EntryField field : kEntryColumns) Check((contact.fields.*field).size() <= bytes.size());
+        size_t units = 0;
+        for (const std::wstring& group : contact.groups) {
+            Check(!group.empty());
+            units += group.size();
+        }
+        Check(units <= bytes.size());
+        ApplyRules(contact.fields);
+        if (++written <= 2500) CheckWrittenReadsBack(contact.fields, contact.groups);
     }
+    CheckInputWrittenReadsBack(decoded.text);
 }
 
 // Every group is a list's name: the cn of a record of the file, cut to the

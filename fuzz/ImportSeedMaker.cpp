@@ -1,5 +1,6 @@
 // First inputs of the import fuzzers: the exports of the address books in
-// tests/exchange/fixtures as they are, and files at the size of a full book
+// tests/exchange/fixtures as they are (the vCard ones also as ANSI files
+// in two code pages), and files at the size of a full book
 // (2500 contacts): the same exports grown to that many records, a delimited
 // file in the dialog's field order with quoted values, in UTF-8, UTF-16 and
 // the ANSI code page, and a vCard file whose cards carry photos and long
@@ -16,7 +17,9 @@
 //       made for what the decoding and the headings weigh: an 8 MiB
 //       first line of names in every form, a name in an 8 MiB cell, 4 MiB
 //       UTF-16 lists without a mark in Hebrew and CJK, and 4 MiB of 8-bit
-//       lines mixing UTF-8 and Windows-1252.
+//       lines mixing UTF-8 and Windows-1252; and vCards: a folded name of
+//       10 MB, a photo of 5 MB, a quoted-printable name of soft breaks and
+//       folds, a million cards of one line.
 // Each input starts with the fuzzers' options byte (see ImportFuzzer.cpp).
 #include <cstdio>
 #include <cstdlib>
@@ -232,6 +235,19 @@ void SlowFiles(const std::string& folder) {
           Utf16NoMark(u"\u5C71\u7530\u592A\u90CE,03-1234-5678,\u682A\u5F0F\u4F1A\u793E\u4E00\u4E0A\r\n", 4 * kMiB, true));
     // 8-bit text of 4 MiB that mixes UTF-8 and Windows-1252 lines, to weigh.
     Write(folder + "mixed-utf8-1252", Options(0), Repeated("", "M\xC3\xBCller,030 1\r\nG\xE9rard,030 2\r\n", 4 * kMiB));
+    // Values the reader keeps and values it passes over, each as large as
+    // a file: a folded name of 10 MB, a photo of 5 MB, a quoted-printable
+    // name over soft breaks and folds, and a million cards of one line.
+    const std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
+    Write(folder + "long-name.vcf", Options(0),
+          card + Folded("FN:" + Repeated("", "Anna Adams ", 10 * kMiB)) + "END:VCARD\r\n");
+    Write(folder + "photo.vcf", Options(0),
+          card + "FN:Anna\r\nTEL;TYPE=WORK,FAX:1\r\n" + Folded("PHOTO;ENCODING=b;TYPE=JPEG:" + Base64Photo(5 * kMiB)) +
+              "END:VCARD\r\n");
+    Write(folder + "soft-break-name.vcf", Options(0),
+          Repeated(card + "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:", "M=C3=BC=\r\n ller =\r\n", 4 * kMiB) +
+              "\r\nEND:VCARD\r\n");
+    Write(folder + "tiny-cards.vcf", Options(0), Repeated("", "BEGIN:VCARD\r\nFN:a\r\nEND:VCARD\r\n", 30 * 1000000));
 }
 
 }  // namespace
@@ -259,6 +275,15 @@ int main(int argc, char** argv) {
         Write(folder + name, Options(0), Read(fixtures + name));
     }
     Write(folder + "full.ldif", Options(0), LdifBook(2500));
+    // The exports of other programs, each also read as an ANSI file (the
+    // UTF-8 box off) in the code pages 1255 and 932.
+    for (const char* name : {"vcard-outlook-2.1.vcf", "vcard-phone-2.1.vcf", "vcard-apple-3.0.vcf",
+                             "vcard-google-3.0.vcf", "vcard-4.0.vcf"}) {
+        const std::string file = Read(fixtures + name);
+        Write(folder + name, Options(0), file);
+        Write(folder + "ansi-1255-" + name, std::string(1, '\x01'), file);
+        Write(folder + "ansi-932-" + name, std::string(1, '\x02'), file);
+    }
     const std::string utf8 = ListOrder(2500, "\xC3\xBC");
     Write(folder + "list-utf8.csv", Options(2), utf8);
     Write(folder + "list-utf8-mark.csv", Options(2), "\xEF\xBB\xBF" + utf8);

@@ -3,6 +3,12 @@
 // MB_ERR_INVALID_CHARS), the single-byte pages 1252 and 1255, and 932 as a
 // made-up double-byte page (its lead and trail bytes, invented characters),
 // so that conversions whose length differs from the input's are exercised.
+// Windows' other pages are near enough for a reader that names them: the
+// other double-byte ones (936, 949, 950, 1361, 20932, the Mac's Asian pages)
+// as that made-up page, the other single-byte ones as Latin-1 (each byte
+// the character of its number); the pages that Wine does not convert either
+// (UTF-7's neighbours ISO-2022 and HZ, GB18030, 51932...) fail the call, as
+// does any number that is no code page.
 // Buffers are written only as far as the caller says they reach, so a size
 // that overstates the buffer shows up under the address sanitizer.
 #include <windows.h>
@@ -71,7 +77,27 @@ char16_t DbcsSingle(unsigned b) {
 }
 
 UINT Resolve(UINT codePage) { return codePage == CP_ACP ? ansiCodePage : codePage; }
-bool Known(UINT codePage) { return codePage == CP_UTF8 || codePage == 1252 || codePage == 1255 || codePage == 932; }
+
+enum class Page { kNone, kUtf8, kWestern, kHebrew, kDbcs, kLatin1 };
+
+Page PageOf(UINT codePage) {
+    switch (codePage) {
+    case CP_UTF8: return Page::kUtf8;
+    case 1252: return Page::kWestern;
+    case 1255: return Page::kHebrew;
+    case 932: case 936: case 949: case 950: case 1361: case 20932:
+    case 10001: case 10002: case 10003: case 10008: return Page::kDbcs;
+    case 437: case 720: case 737: case 775: case 850: case 852: case 855: case 857: case 858: case 860: case 861:
+    case 862: case 863: case 864: case 865: case 866: case 869: case 874: case 1250: case 1251: case 1253:
+    case 1254: case 1256: case 1257: case 1258: case 10000: case 10004: case 10005: case 10006: case 10007:
+    case 10010: case 10017: case 10021: case 10029: case 10079: case 10081: case 10082: case 20127: case 20866:
+    case 21866: case 28591: case 28592: case 28593: case 28594: case 28595: case 28596: case 28597: case 28598:
+    case 28599: case 28603: case 28605: return Page::kLatin1;
+    default: return Page::kNone;
+    }
+}
+
+bool Known(UINT codePage) { return PageOf(codePage) != Page::kNone; }
 
 // The sequences of UTF-8, as the reader of the import takes them.
 void DecodeUtf8(const unsigned char* p, size_t n, std::u16string& out, bool& bad) {
@@ -175,8 +201,10 @@ void EncodeUtf8(const char16_t* text, size_t n, std::string& out, bool& bad) {
 unsigned SingleByteFor(UINT codePage, char16_t c, bool& found) {
     found = true;
     if (c < 0x80) return c;
-    for (unsigned b = 0x80; b <= 0xFF; ++b) {
-        if ((codePage == 1252 ? Western(b) : Hebrew(b)) == c) return b;
+    const Page page = PageOf(codePage);
+    if (page == Page::kLatin1 && c <= 0xFF) return c;
+    for (unsigned b = 0x80; b <= 0xFF && page != Page::kLatin1; ++b) {
+        if ((page == Page::kWestern ? Western(b) : Hebrew(b)) == c) return b;
     }
     found = false;
     return 0;
@@ -243,15 +271,16 @@ BOOL GetCPInfo(UINT codePage, LPCPINFO info) {
     if (!info || !Known(codePage)) return Fail(ERROR_INVALID_PARAMETER);
     std::memset(info, 0, sizeof(*info));
     info->DefaultChar[0] = '?';
-    info->MaxCharSize = codePage == CP_UTF8 ? 4 : codePage == 932 ? 2 : 1;
-    if (codePage == 932) {
+    const Page page = PageOf(codePage);
+    info->MaxCharSize = page == Page::kUtf8 ? 4 : page == Page::kDbcs ? 2 : 1;
+    if (page == Page::kDbcs) {
         const BYTE ranges[] = {0x81, 0x9F, 0xE0, 0xFC};
         std::memcpy(info->LeadByte, ranges, sizeof(ranges));
     }
     return TRUE;
 }
 
-BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte) { return Resolve(codePage) == 932 && DbcsLead(byte); }
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte) { return PageOf(Resolve(codePage)) == Page::kDbcs && DbcsLead(byte); }
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH bytes, int byteCount, LPWSTR out, int outCount) {
     codePage = Resolve(codePage);
@@ -264,10 +293,12 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH bytes, int byteCount, 
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     std::u16string text;
     bool bad = false;
-    if (codePage == CP_UTF8) DecodeUtf8(p, n, text, bad);
-    else if (codePage == 932) DecodeDbcs(p, n, text, bad);
+    const Page page = PageOf(codePage);
+    if (page == Page::kUtf8) DecodeUtf8(p, n, text, bad);
+    else if (page == Page::kDbcs) DecodeDbcs(p, n, text, bad);
     else
-        for (size_t i = 0; i < n; ++i) text.push_back(codePage == 1252 ? Western(p[i]) : Hebrew(p[i]));
+        for (size_t i = 0; i < n; ++i)
+            text.push_back(page == Page::kWestern ? Western(p[i]) : page == Page::kHebrew ? Hebrew(p[i]) : p[i]);
     if (bad && (flags & MB_ERR_INVALID_CHARS)) return Fail(ERROR_NO_UNICODE_TRANSLATION);
     if (outCount == 0) return static_cast<int>(text.size());
     if (text.size() > static_cast<size_t>(outCount)) return Fail(ERROR_INSUFFICIENT_BUFFER);
@@ -292,7 +323,7 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH text, int textCount, 
         EncodeUtf8(units, n, bytes, used);
         if (used && (flags & WC_ERR_INVALID_CHARS)) return Fail(ERROR_NO_UNICODE_TRANSLATION);
         used = false;
-    } else if (codePage == 932) {
+    } else if (PageOf(codePage) == Page::kDbcs) {
         EncodeDbcs(units, n, bytes, fallback, used);
     } else {
         for (size_t i = 0; i < n; ++i) {

@@ -1,11 +1,10 @@
-// The readers under the import: records and fields, quoting, heading rows
-// and vCards (the file's encoding is in DecodingTest.cpp).
+// The readers under the import: records and fields, quoting and heading
+// rows (the file's encoding is in DecodingTest.cpp, vCards in VCardTest.cpp).
 #include <gtest/gtest.h>
 
 #include "exchange/DelimitedFormat.h"
 #include "exchange/HeaderRow.h"
 #include "exchange/TextDecoding.h"
-#include "exchange/VCard.h"
 #include "tests/harness/Process.h"
 #include "tests/harness/Windows.h"
 
@@ -142,24 +141,4 @@ TEST(HeaderRow, TakesAFirstRecordForAHeadingOnlyWhenItNamesAFaxColumn) {
     ASSERT_TRUE(columns);
     EXPECT_EQ(columns->ColumnsRead(), (std::vector<std::wstring>{L"fax number", L"name"}));
     EXPECT_EQ(columns->Read(Fields(L"030 1,Anna,x")), (EntryFields{.name = L"Anna", .fax = L"030 1"}));
-}
-
-TEST(VCard, ReadsTheContactsOfEachVersion) {
-    DecodedText text = DecodeText(ReadFixture(L"contacts.vcf"), true);
-    EXPECT_TRUE(LooksLikeVCard(text.text));
-    EXPECT_FALSE(LooksLikeVCard(L"Name,Fax\r\nBEGIN:VCARD"));
-    const std::vector<EntryFields> expected = {
-        {.name = L"Hans M\u00FCller", .fax = L"+49 40 7777", .organization = L"M\u00FCller AG", .phone = L"+49 40 7770",
-         .email = L"hans@mueller.test"},
-        {.name = L"Ida Ivers", .fax = L"030 8889", .organization = L"Ivers, Ivers ; Partner", .phone = L"0172 8",
-         .email = L"ida@ivers.test"},
-        {.name = L"Jonas Jahn", .fax = L"+49-69-9999", .organization = L"Jahn", .phone = L"+49-69-9990",
-         .email = L"jonas@jahn.test"},
-        {.name = L"Kurt Klein", .phone = L"0173 1"},
-    };
-    EXPECT_EQ(ReadVCards(text.text), expected);
-    // Without FN the structured name serves; a soft line break joins a
-    // quoted-printable value.
-    EXPECT_EQ(ReadVCards(L"BEGIN:VCARD\nN:Lang;Lea;Maria\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\nb\nEND:VCARD\n")[0].name,
-              L"Lea Maria Lang");
 }
