@@ -124,6 +124,7 @@ ExportSource EntriesToExport(CPhonebook& model, bool all, bool withGroups) {
             const size_t count = std::min<size_t>(group.memberCount(), group.memberRoom());
             const std::wstring name = GroupName(*item);
             for (size_t i = 0; i < count; ++i) groupsOf[group.members()[i]].push_back(name);
+            if (count == 0 && all) source.emptyGroups.push_back(name);
         }
     }
     source.entries.reserve(ids.size());

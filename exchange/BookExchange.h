@@ -30,6 +30,9 @@ private:
 // the book; with the names of their groups when `withGroups`.
 struct ExportSource {
     std::vector<ExportEntry> entries;
+    // With every entry and their groups: the book's groups that have no
+    // members, which no entry names.
+    std::vector<std::wstring> emptyGroups;
     bool complete = true;  // false when the book could not be read whole
 };
 ExportSource EntriesToExport(CPhonebook& model, bool all, bool withGroups);

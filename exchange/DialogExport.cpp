@@ -3,6 +3,7 @@
 #include "exchange/BookExchange.h"
 #include "exchange/ExportWriter.h"
 #include "exchange/ImportExportDlg.h"
+#include "exchange/VCard.h"
 #include "model/Phonebook.h"
 #include "shell/services/AppState.h"
 #include "shell/services/CountedText.h"
@@ -109,6 +110,10 @@ bool CImportExportDlg::ExportFile(const std::wstring& givenPath) {
             written = WriteRecord(file.get(), writer.Record(entry));
             if (!written) break;
             ++count;
+        }
+        // A whole book's groups without members go too, as cards of their own.
+        for (const std::wstring& group : source.emptyGroups) {
+            if (written) written = WriteRecord(file.get(), WriteVCardGroup(group));
         }
         if (main) main->SetRedraw(true);
     }

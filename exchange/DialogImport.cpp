@@ -118,6 +118,9 @@ bool CImportExportDlg::ImportFile(const std::wstring& path) {
         lastImport = ImportEngine(options, target).Run(bytes);
     }
     bytes = std::string();
+    // A book of the older 8-bit kind asks for no encoding: a file in its
+    // code page is as it should be.
+    if (!utf8Offered_) lastImport.readAsAnsi = false;
     if (main) {
         main->SetRedraw(true);
         ::UpdateWindow(main->GetHandle());

@@ -91,9 +91,11 @@ public:
         } else if (LooksLikeLdif(decoded_.text)) {
             format_ = ImportFormat::kLdif;
             // LDIF is UTF-8 by its definition, whatever the box says.
-            if (decoded_.encoding == TextEncoding::kAnsi && !decoded_.notUtf8) decoded_ = DecodeText(bytes, true);
+            PreferUtf8();
         } else if (LooksLikeVCard(decoded_.text)) {
             format_ = ImportFormat::kVCard;
+            // Address books write vCards in UTF-8 (4.0 always).
+            PreferUtf8();
         } else {
             format_ = ImportFormat::kDelimited;
             FindHeading();
@@ -129,6 +131,14 @@ public:
     }
 
 private:
+    // A file read in the code page because the box is off is read as UTF-8
+    // when it is UTF-8.
+    void PreferUtf8() {
+        if (decoded_.encoding != TextEncoding::kAnsi || decoded_.notUtf8) return;
+        DecodedText utf8 = DecodeText(bytes_, true);
+        if (utf8.encoding == TextEncoding::kUtf8) decoded_ = std::move(utf8);
+    }
+
     DelimitedReader Reader(size_t maxFields) const {
         return DelimitedReader(decoded_.text, options_.fieldDelimiter, options_.recordDelimiter,
                                static_cast<int>(options_.fields.size()), maxFields);
@@ -169,6 +179,10 @@ private:
                 contact.fields = heading_->Read(fields);
             } else if (!FieldsInListOrder(fields, options_.fields, contact.fields)) {
                 contact.fields = EntryFields{};  // counted as not valid
+            }
+            // What an export guarded from spreadsheets comes back as it was.
+            for (EntryField field : {&EntryFields::name, &EntryFields::organization, &EntryFields::email}) {
+                contact.fields.*field = UnguardedFromFormula(contact.fields.*field);
             }
             if (!take(std::move(contact), !heading_)) return;
         }
@@ -237,12 +251,13 @@ ImportReport ImportEngine::Run(std::string_view bytes) {
 }
 
 bool ImportEngine::Take(ImportedContact contact, bool byFieldList) {
+    // A card that stands for a group is no record: it names the group.
+    if (contact.fields == EntryFields{} && !contact.groups.empty()) {
+        NoteGroups(contact.groups, std::nullopt);
+        return true;
+    }
     ++report_.read;
     EntryFields& entry = contact.fields;
-    // What an export guarded from spreadsheets comes back as it was.
-    for (EntryField field : {&EntryFields::name, &EntryFields::organization, &EntryFields::email}) {
-        entry.*field = UnguardedFromFormula(entry.*field);
-    }
     const EntryRules& rules = target_.Rules();
     // Damaged text is refused rather than stored garbled.
     if (HoldsDamage(entry) || cvn::IsBlank(entry.name)) {
@@ -312,18 +327,19 @@ bool ImportEngine::Take(ImportedContact contact, bool byFieldList) {
     }
 }
 
-void ImportEngine::NoteGroups(const std::vector<std::wstring>& groups, uint16_t id) {
+void ImportEngine::NoteGroups(const std::vector<std::wstring>& groups, std::optional<uint16_t> id) {
     // A group's name follows the rules of an entry's name.
     const FieldRule& rule = target_.Rules().Of(&EntryFields::name);
     for (const std::wstring& name : groups) {
         std::wstring trimmed = cvn::Trim(rule.Cleaned(name));
         if (trimmed.size() > rule.room()) trimmed = cvn::Trim(trimmed.substr(0, rule.room()));
-        if (trimmed.empty() || !target_.CanHold(trimmed)) continue;
+        // Google labels every contact "myContacts": a list of all, no group.
+        if (trimmed.empty() || trimmed == L"myContacts" || !target_.CanHold(trimmed)) continue;
         auto [at, made] = groupIndex_.try_emplace(trimmed, report_.groups.size());
         if (made) report_.groups.push_back(ImportedGroup{std::move(trimmed), {}});
         // A recipient the file names twice is a member once.
-        if (memberships_.insert((static_cast<uint64_t>(at->second) << 16) | id).second) {
-            report_.groups[at->second].members.push_back(id);
+        if (id && memberships_.insert((static_cast<uint64_t>(at->second) << 16) | *id).second) {
+            report_.groups[at->second].members.push_back(*id);
         }
     }
 }

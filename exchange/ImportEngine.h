@@ -8,6 +8,7 @@
 // what became of every record. The dialog gathers the options, hands over
 // the bytes and shows the report; the book is reached through ImportTarget.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -109,7 +110,9 @@ private:
     // One recipient as read: checked, compared with the book and added.
     // False when the book refused and the import must end.
     bool Take(ImportedContact contact, bool byFieldList);
-    void NoteGroups(const std::vector<std::wstring>& groups, uint16_t id);
+    // Notes the groups the file names for the entry `id` (none: a group
+    // named on its own, without members).
+    void NoteGroups(const std::vector<std::wstring>& groups, std::optional<uint16_t> id);
 
     const ImportOptions& options_;
     ImportTarget& target_;

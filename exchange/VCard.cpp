@@ -20,6 +20,8 @@ bool Wanted(std::string_view name) {
         // Apple's Contacts: "COMPANY" when the card stands for its
         // organization, whose name is then the card's.
         "X-ABSHOWAS",
+        // A card that stands for a group (4.0, and Apple's in 3.0).
+        "KIND", "X-ADDRESSBOOKSERVER-KIND",
     };
     return std::find(std::begin(kWanted), std::end(kWanted), name) != std::end(kWanted);
 }
@@ -74,11 +76,18 @@ std::wstring Text(std::wstring text) {
     return text;
 }
 
-std::wstring FirstPart(std::wstring_view value, wchar_t separator) {
+// The same, its white space kept: this program's own cards hold a value as
+// the book does.
+std::wstring Unescaped(std::wstring text) {
+    Unescape(text);
+    return text;
+}
+
+std::wstring FirstPart(std::wstring_view value, wchar_t separator, bool keepSpace = false) {
     ValueParts parts(value, separator);
     std::wstring_view first;
     parts.Next(first);
-    return Text(std::wstring(first));
+    return keepSpace ? Unescaped(std::wstring(first)) : Text(std::wstring(first));
 }
 
 // N: family; given; additional; prefixes; suffixes, each maybe a list.
@@ -109,7 +118,7 @@ public:
     explicit CardReader(UINT codePage) : codePage_(codePage) {}
 
     void Start() {
-        version4_ = ours_ = showAsCompany_ = false;
+        version4_ = ours_ = showAsCompany_ = group_ = false;
         formatted_.clear();
         structured_.clear();
         organization_.clear();
@@ -126,26 +135,28 @@ public:
         } else if (name == "PRODID") {
             ours_ = Text(Value(property)) == kOwnProductId;
         } else if (name == "FN") {
-            if (formatted_.empty()) formatted_ = Text(Value(property));
+            if (formatted_.empty()) formatted_ = Field(Value(property));
         } else if (name == "N") {
             // Needed only where no FN names the card.
             if (structured_.empty() && formatted_.empty()) structured_ = StructuredName(Value(property));
         } else if (name == "ORG") {
-            if (organization_.empty()) organization_ = FirstPart(Value(property), L';');
+            if (organization_.empty()) organization_ = FirstPart(Value(property), L';', ours_);
         } else if (name == "X-EVOLUTION-FILE-AS") {
             if (fileAs_.empty()) fileAs_ = Text(Value(property));
+        } else if (name == "KIND" || name == "X-ADDRESSBOOKSERVER-KIND") {
+            group_ = AsciiEqualsNoCase(Text(Value(property)), L"GROUP");
         } else if (name == "X-ABSHOWAS") {
             showAsCompany_ = AsciiEqualsNoCase(Text(Value(property)), L"COMPANY");
         } else if (name == "X-FAX-MAILBOX") {
-            if (mailbox_.empty()) mailbox_ = Text(Value(property));
+            if (mailbox_.empty()) mailbox_ = Field(Value(property));
         } else if (name == "EMAIL") {
-            email_.Offer(Text(Value(property)), property.preference);
+            email_.Offer(Field(Value(property)), property.preference);
         } else if (name == "CATEGORIES") {
             const std::wstring value = Value(property);
             ValueParts parts(value, L',');
             std::wstring_view part;
             while (parts.Next(part)) {
-                std::wstring group = Text(std::wstring(part));
+                std::wstring group = Field(std::wstring(part));
                 if (!group.empty()) groups_.push_back(std::move(group));
             }
         } else if (name == "TEL") {
@@ -157,6 +168,13 @@ public:
 
     ImportedContact Finish() {
         ImportedContact contact;
+        // A group's card is no recipient: it stands for the group alone, by
+        // its name, with no fields.
+        if (group_) {
+            std::wstring name = !formatted_.empty() ? std::move(formatted_) : std::move(structured_);
+            if (!name.empty()) contact.groups.push_back(std::move(name));
+            return contact;
+        }
         EntryFields& fields = contact.fields;
         // A card of this program holds its name as it is, an empty one too.
         if (ours_ || !formatted_.empty()) fields.name = std::move(formatted_);
@@ -175,11 +193,12 @@ public:
 
 private:
     std::wstring Value(const VCardProperty& property) const { return ValueText(property, codePage_, version4_); }
+    std::wstring Field(std::wstring text) const { return ours_ ? Unescaped(std::move(text)) : Text(std::move(text)); }
 
     // The number of a TEL: its first component; a URI's without "tel:"
     // (4.0 writes numbers so; the parameters after a semicolon go too).
     std::wstring PhoneNumber(const VCardProperty& property) const {
-        std::wstring number = FirstPart(Value(property), L';');
+        std::wstring number = FirstPart(Value(property), L';', ours_);
         if ((property.uri || version4_) && number.size() >= 4 && AsciiEqualsNoCase(number.substr(0, 4), L"TEL:")) {
             number = cvn::Trim(number.substr(4));
         }
@@ -187,7 +206,7 @@ private:
     }
 
     UINT codePage_;
-    bool version4_ = false, ours_ = false, showAsCompany_ = false;
+    bool version4_ = false, ours_ = false, showAsCompany_ = false, group_ = false;
     std::wstring formatted_, structured_, organization_, fileAs_, mailbox_;
     Choice workFax_, otherFax_, workPhone_, otherPhone_, email_;
     std::vector<std::wstring> groups_;

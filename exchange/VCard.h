@@ -26,10 +26,16 @@ bool LooksLikeVCard(std::wstring_view text);
 // it ends at a zero byte, and a UTF-8 mark at its start is passed over.
 // `codePage`: what a value without a CHARSET is written in (CP_UTF8, or the
 // ANSI code page that the file as a whole was found to be in).
+// A card that stands for a group (KIND:group, Apple's X-ADDRESSBOOKSERVER-KIND)
+// comes as a contact with no fields and the group's name as its one group.
 std::vector<ImportedContact> ReadVCards(std::string_view bytes, UINT codePage);
 // One contact as vCard 3.0 in UTF-8: CR LF line ends, lines folded at 75
 // octets (never inside a character). FN and N always, the other fields and
 // CATEGORIES (the groups) where they hold anything. Read back in CP_UTF8,
-// it gives the same entry and groups, for texts without line breaks or
-// white space at either end, and groups that are not empty.
+// it gives the same entry and groups, for texts without line breaks and
+// groups that are not empty: a card of this program keeps the white space
+// at either end of its values, as the book holds them.
 std::string WriteVCard(const EntryFields& entry, const std::vector<std::wstring>& groups);
+// A group as a card of its own, for a group that no entry's CATEGORIES
+// names (one without members).
+std::string WriteVCardGroup(const std::wstring& group);

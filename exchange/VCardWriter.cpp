@@ -62,3 +62,16 @@ std::string WriteVCard(const EntryFields& entry, const std::vector<std::wstring>
     card += "END:VCARD\r\n";
     return card;
 }
+
+std::string WriteVCardGroup(const std::wstring& group) {
+    // As address books write a group in 3.0; its members name it in their
+    // CATEGORIES.
+    std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
+    AppendProperty(card, "PRODID", kOwnProductId);
+    AppendProperty(card, "X-ADDRESSBOOKSERVER-KIND", L"group");
+    const std::wstring name = Escaped(group);
+    AppendProperty(card, "FN", name);
+    AppendProperty(card, "N", name + L";;;;");
+    card += "END:VCARD\r\n";
+    return card;
+}
