@@ -17,8 +17,9 @@ constexpr size_t kRecordsToFit = 20;
 constexpr size_t kMostColumns = 4096;
 
 // Text files hold no control characters but line and page breaks and tabs
-// (and whatever the user chose as a delimiter): a file that holds many is a
-// workbook, an archive or a picture, not text.
+// (and whatever the user chose as a delimiter): a file that holds many (a
+// few, and one in a hundred characters) is a workbook, an archive or a
+// picture, not text.
 bool LooksBinary(std::wstring_view text, const ImportOptions& options) {
     size_t control = 0;
     for (wchar_t c : text) {
@@ -28,7 +29,7 @@ bool LooksBinary(std::wstring_view text, const ImportOptions& options) {
             continue;
         ++control;
     }
-    return control != 0 && control * 100 >= text.size();
+    return control >= 4 && control * 100 >= text.size();
 }
 
 // The values of a record read by the field list, in the list's order. False

@@ -99,9 +99,11 @@ TEST(ImportEngine, ImportsNothingThatIsNotARecipient) {
         {"Anna,-\r\nBert,()\r\nCleo,n/a\r\nDora,+\r\nEmil,030 1\r\n", ImportFormat::kDelimited, 4, {L"Emil"}},
         // Notes, a program's settings: no line is a recipient.
         {"Remember to call the bank.\r\nwidth=200\r\n[Window]\r\n", ImportFormat::kNone, 3, {}},
-        // A workbook (a ZIP archive) picked by mistake: not read as text.
-        {std::string("PK\x03\x04\x14\x00\x06\x00\x08\x00", 10) + "[Content_Types].xml", ImportFormat::kNone, 0, {}},
-        {std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), ImportFormat::kNone, 0, {}},
+        // A workbook (a ZIP archive) picked by mistake: not read as text,
+        // though a line of it looks like a recipient; a picture ends at its
+        // first zero byte, as text does, and nothing before it is one.
+        {"PK\x03\x04\x14\x06\x08[Content_Types].xml\x01\x02,030 1\r\n", ImportFormat::kNone, 0, {}},
+        {std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), ImportFormat::kNone, 2, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
