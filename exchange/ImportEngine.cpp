@@ -287,7 +287,8 @@ bool ImportEngine::Take(ImportedContact contact, bool byFieldList) {
         }
         value = std::move(kept);
     }
-    if (cvn::IsBlank(entry.name)) {
+    // Cut to its room, a name may be blank and a number without its digits.
+    if (cvn::IsBlank(entry.name) || !HasDigit(entry.fax)) {
         ++report_.invalid;
         return true;
     }

@@ -97,6 +97,8 @@ TEST(ImportEngine, ImportsNothingThatIsNotARecipient) {
     };
     const Case cases[] = {
         {"Anna,-\r\nBert,()\r\nCleo,n/a\r\nDora,+\r\nEmil,030 1\r\n", ImportFormat::kDelimited, 4, {L"Emil"}},
+        // A number whose digits lie past its field's room, in quotes that keep its spaces.
+        {"Fred,\"" + std::string(50, ' ') + "1\"\r\nGina,040 2\r\n", ImportFormat::kDelimited, 1, {L"Gina"}},
         // Notes, a program's settings: no line is a recipient.
         {"Remember to call the bank.\r\nwidth=200\r\n[Window]\r\n", ImportFormat::kNone, 3, {}},
         // A workbook (a ZIP archive) picked by mistake: not read as text,
