@@ -278,9 +278,14 @@ void CImportExportDlg::ShowFileReading() {
         case ImportFormat::kLdif: note = app::Text(txt::ImportReadsLdif); break;
         default: break;
     }
-    // The file is read by its own names: the field list and its order do not apply.
+    // The file is read by its own names: the field list and its order do not
+    // apply; an address book's file has no delimiters to choose either.
     structuredFile_ = !note.empty();
     ShowFieldList(!structuredFile_, note);
+    const bool addressBook = reading.format == ImportFormat::kVCard || reading.format == ImportFormat::kLdif;
+    for (int id : {IDC_IE_RECORD_DELIMITER, IDC_IE_FIELD_DELIMITER, IDC_IE_RECORD_OTHER, IDC_IE_FIELD_OTHER}) {
+        ::EnableWindow(::GetDlgItem(hwnd_, id), !addressBook);
+    }
 }
 
 void CImportExportDlg::OnCommand(int id, int code) {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "controls/BusyIndicator.h"
+#include "exchange/VCard.h"
 #include "resources/EntryDialogRes.h"
 #include "resources/GroupDialogRes.h"
 #include "resources/ImportExportRes.h"
@@ -40,6 +41,11 @@ const std::vector<WindowTour::Stop>& WindowTour::Stops() {
         {"import-dialog", &WindowTour::ImportDialog, true},
         {"import-dialog-file-names-columns", &WindowTour::ImportWithHeading, true},
         {"export-dialog", &WindowTour::ExportDialog, true},
+        {"export-dialog-vcard", &WindowTour::ExportVCardDialog, true},
+        {"export-result", &WindowTour::ExportResult, true},
+        {"import-dialog-vcard", &WindowTour::ImportVCardDialog, true},
+        {"import-groups-question", &WindowTour::ImportGroupsQuestion, false},
+        {"import-no-format", &WindowTour::ImportOfNoFormat, true},
         {"import-summary", &WindowTour::ImportSummary, true},
         {"import-summary-long", &WindowTour::LongImportSummary, true},
         {"export-without-file-name", &WindowTour::ExportWithoutFile, true},
@@ -128,6 +134,27 @@ std::wstring WindowTour::MessyImportFile() {
                       '\0');
     ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
                           static_cast<int>(bytes.size()), nullptr, nullptr);
+    std::ofstream(ts::Narrow(path), std::ios::binary) << bytes;
+    return path;
+}
+
+std::wstring WindowTour::VCardFile() {
+    const std::wstring path = ShownFile(L"contacts.vcf");
+    const bool hebrew = Hebrew();
+    struct Card {
+        EntryFields fields;
+        std::vector<std::wstring> groups;
+    };
+    const std::vector<Card> cards =
+        hebrew ? std::vector<Card>{{{L"\u05D0\u05DC\u05D5\u05DF \u05D1\u05E8\u05E7", L"03-555-0188",
+                                     L"\u05D1\u05E8\u05E7 \u05E9\u05D9\u05D5\u05D5\u05E7"},
+                                    {L"\u05DC\u05E7\u05D5\u05D7\u05D5\u05EA"}},
+                                   {{L"\u05D4\u05D3\u05E1 \u05D8\u05DC", L"04-555-0144"},
+                                    {L"\u05DC\u05E7\u05D5\u05D7\u05D5\u05EA", L"\u05E9\u05D5\u05EA\u05E4\u05D9\u05DD"}}}
+               : std::vector<Card>{{{L"Grace Holloway", L"+1 415 555 0188", L"Holloway Design"}, {L"Clients"}},
+                                   {{L"Nils Berg", L"+46 8 555 0144"}, {L"Clients", L"Partners"}}};
+    std::string bytes;
+    for (const Card& card : cards) bytes += WriteVCard(card.fields, card.groups);
     std::ofstream(ts::Narrow(path), std::ios::binary) << bytes;
     return path;
 }
@@ -247,6 +274,64 @@ void WindowTour::ImportWithHeading(const Look& look) {
 
 void WindowTour::ExportDialog(const Look& look) {
     if (StartOnBook()) LookThenCancel(IDM_EXPORT, look, ShownFile(L"Office.csv"));
+}
+
+void WindowTour::ExportVCardDialog(const Look& look) {
+    if (StartOnBook()) LookThenCancel(IDM_EXPORT, look, ShownFile(L"Office.vcf"));
+}
+
+void WindowTour::ImportVCardDialog(const Look& look) {
+    if (StartOnBook()) LookThenCancel(IDM_IMPORT, look, VCardFile());
+}
+
+// The result an export ends with, of every entry of the book.
+void WindowTour::ExportResult(const Look& look) {
+    if (!StartOnBook()) return;
+    const std::wstring file = ShownFile(L"Office.csv");
+    ::DeleteFileW(file.c_str());
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        ::CheckRadioButton(d, IDC_IE_EXPORT_LISTED, IDC_IE_EXPORT_ALL, IDC_IE_EXPORT_ALL);
+        ::SendMessageW(d, WM_COMMAND, IDC_IE_EXPORT_ALL, 0);
+        ts::ClickNow(d, IDOK);
+    });
+    driver.Then([&](HWND result) {
+        LookAt(result, look);
+        ts::PressButton(result, IDC_RESULT_BUTTON);
+    });
+    Command(IDM_EXPORT);
+}
+
+// The question a file of contacts in groups ends with, in the system's box.
+void WindowTour::ImportGroupsQuestion(const Look& look) {
+    if (!StartOnBook()) return;
+    const std::wstring file = VCardFile();
+    seams.UseRealDialogs(true);
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        ts::ClickNow(d, IDOK);
+    });
+    driver.Then([&](HWND box) {
+        LookAt(box, look);
+        ts::PressButton(box, IDNO);
+    });
+    Command(IDM_IMPORT);
+}
+
+void WindowTour::ImportOfNoFormat(const Look& look) {
+    if (!StartOnBook()) return;
+    const std::wstring file = ShownFile(L"notes.txt");
+    std::ofstream(ts::Narrow(file), std::ios::binary) << "Call the bank on Monday.\r\nwidth=200\r\n";
+    driver.Then([&](HWND d) {
+        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        ts::ClickNow(d, IDOK);
+        ts::PressButton(d, IDCANCEL);
+    });
+    driver.Then([&](HWND result) {
+        LookAt(result, look);
+        ts::PressButton(result, IDC_RESULT_BUTTON);
+    });
+    Command(IDM_IMPORT);
 }
 
 void WindowTour::ImportSummary(const Look& look) {

@@ -42,6 +42,11 @@ protected:
     void ImportDialog(const Look& look);
     void ImportWithHeading(const Look& look);
     void ExportDialog(const Look& look);
+    void ImportVCardDialog(const Look& look);
+    void ExportVCardDialog(const Look& look);
+    void ExportResult(const Look& look);
+    void ImportGroupsQuestion(const Look& look);
+    void ImportOfNoFormat(const Look& look);
     void ImportSummary(const Look& look);
     void LongImportSummary(const Look& look);
     void ExportWithoutFile(const Look& look);
@@ -71,6 +76,8 @@ private:
     // An old program's export in this computer's code page, with every kind
     // of record an import reports on.
     std::wstring MessyImportFile();
+    // An address book's vCards: a few recipients, in two of its groups.
+    std::wstring VCardFile();
     // A file the windows show by its path: in a folder of the same name on
     // every run, so that the pictures stay the same; removed with the tour.
     std::wstring ShownFile(const std::wstring& name);
