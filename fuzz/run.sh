@@ -7,6 +7,7 @@
 #   import_delimited   delimited text, heading rows, the entry rules
 #   import_vcard       vCard files
 #   import_ldif        LDIF files, their lists and groups
+#   import_engine      the whole import on a book in memory, and its export read back
 # Every *_fuzzer that CMakeLists.txt builds runs: a reader added to its
 # IMPORT_READERS list (with its entry in ImportFuzzer.cpp) runs here too.
 #

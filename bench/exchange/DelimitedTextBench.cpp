@@ -69,6 +69,25 @@ double RunDialog(CPhonebook& model, HWND owner, CImportExportDlg::Mode mode, con
     return g_press.elapsed;
 }
 
+// Writing `bytes` to a new file, one piece (up to and with each `end`) a
+// call, as the export writes a record a call; the time in milliseconds.
+double WriteInPieces(const std::wstring& path, const std::string& bytes, const std::string& end) {
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    const double start = bench::NowMs();
+    for (size_t at = 0; at < bytes.size();) {
+        size_t next = bytes.find(end, at);
+        next = next == std::string::npos ? bytes.size() : next + end.size();
+        DWORD done = 0;
+        ::WriteFile(file, bytes.data() + at, static_cast<DWORD>(next - at), &done, nullptr);
+        at = next;
+    }
+    ::CloseHandle(file);
+    const double elapsed = bench::NowMs() - start;
+    ::DeleteFileW(path.c_str());
+    return elapsed;
+}
+
 std::wstring Name(int i) { return L"Person " + std::to_wstring(i) + L" Müller"; }
 std::wstring Fax(int i) { return L"+49 (0)30 " + std::to_wstring(100000 + i); }
 
@@ -155,23 +174,7 @@ int main() {
         model.CloseBook();
     }
     // Floor 2: writing the same bytes, one record at a time.
-    double writeFloor;
-    {
-        std::wstring out = dir + L"bench-write.csv";
-        HANDLE file = ::CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        double start = bench::NowMs();
-        size_t at = 0;
-        while (at < bytes.size()) {
-            size_t end = bytes.find("\r\n", at) + 2;
-            DWORD done = 0;
-            ::WriteFile(file, bytes.data() + at, static_cast<DWORD>(end - at), &done, nullptr);
-            at = end;
-        }
-        ::CloseHandle(file);
-        writeFloor = bench::NowMs() - start;
-        ::DeleteFileW(out.c_str());
-    }
+    const double writeFloor = WriteInPieces(dir + L"bench-write.csv", bytes, "\r\n");
 
     CPhonebook model(frame);
     model.AttachPrimaryList(&list);
@@ -189,24 +192,7 @@ int main() {
     const double vcardTime = RunDialog(model, frame, CImportExportDlg::kExport, cards);
     std::string vcardBytes;
     ReadFileBytes(cards, vcardBytes);
-    double vcardFloor;
-    {
-        std::wstring out = dir + L"bench-write.vcf";
-        HANDLE file = ::CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        const double start = bench::NowMs();
-        const std::string end = "END:VCARD\r\n";
-        for (size_t at = 0; at < vcardBytes.size();) {
-            size_t next = vcardBytes.find(end, at);
-            next = next == std::string::npos ? vcardBytes.size() : next + end.size();
-            DWORD done = 0;
-            ::WriteFile(file, vcardBytes.data() + at, static_cast<DWORD>(next - at), &done, nullptr);
-            at = next;
-        }
-        ::CloseHandle(file);
-        vcardFloor = bench::NowMs() - start;
-        ::DeleteFileW(out.c_str());
-    }
+    const double vcardFloor = WriteInPieces(dir + L"bench-write.vcf", vcardBytes, "END:VCARD\r\n");
 
     std::printf("delimited text, %d records, through the real dialog\n", kRecords);
     std::printf("  floor: %d adds through the store, no flush          %8.1f ms\n", kRecords, addFloor);

@@ -289,17 +289,10 @@ void WindowTour::ExportResult(const Look& look) {
     if (!StartOnBook()) return;
     const std::wstring file = ShownFile(L"Office.csv");
     ::DeleteFileW(file.c_str());
-    driver.Then([&](HWND d) {
-        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+    ResultOf(IDM_EXPORT, file, look, false, [](HWND d) {
         ::CheckRadioButton(d, IDC_IE_EXPORT_LISTED, IDC_IE_EXPORT_ALL, IDC_IE_EXPORT_ALL);
         ::SendMessageW(d, WM_COMMAND, IDC_IE_EXPORT_ALL, 0);
-        ts::ClickNow(d, IDOK);
     });
-    driver.Then([&](HWND result) {
-        LookAt(result, look);
-        ts::PressButton(result, IDC_RESULT_BUTTON);
-    });
-    Command(IDM_EXPORT);
 }
 
 // The question a file of contacts in groups ends with, in the system's box.
@@ -322,16 +315,7 @@ void WindowTour::ImportOfNoFormat(const Look& look) {
     if (!StartOnBook()) return;
     const std::wstring file = ShownFile(L"notes.txt");
     std::ofstream(ts::Narrow(file), std::ios::binary) << "Call the bank on Monday.\r\nwidth=200\r\n";
-    driver.Then([&](HWND d) {
-        ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
-        ts::ClickNow(d, IDOK);
-        ts::PressButton(d, IDCANCEL);
-    });
-    driver.Then([&](HWND result) {
-        LookAt(result, look);
-        ts::PressButton(result, IDC_RESULT_BUTTON);
-    });
-    Command(IDM_IMPORT);
+    ResultOf(IDM_IMPORT, file, look, true);
 }
 
 void WindowTour::ImportSummary(const Look& look) {
@@ -343,29 +327,26 @@ void WindowTour::LongImportSummary(const Look& look) {
 }
 
 void WindowTour::SummaryOfImport(const std::wstring& file, const Look& look) {
+    ResultOf(IDM_IMPORT, file, look, false);
+}
+
+void WindowTour::ResultOf(UINT command, const std::wstring& file, const Look& look, bool dialogStays,
+                          const std::function<void(HWND)>& before) {
     driver.Then([&](HWND d) {
         ::SetDlgItemTextW(d, IDC_IE_FILE, file.c_str());
+        if (before) before(d);
         ts::ClickNow(d, IDOK);
+        if (dialogStays) ts::PressButton(d, IDCANCEL);
     });
     driver.Then([&](HWND result) {
         LookAt(result, look);
         ts::PressButton(result, IDC_RESULT_BUTTON);
     });
-    Command(IDM_IMPORT);
+    Command(command);
 }
 
 void WindowTour::ExportWithoutFile(const Look& look) {
-    if (!StartOnBook()) return;
-    driver.Then([&](HWND d) {
-        ::SetDlgItemTextW(d, IDC_IE_FILE, L"");
-        ts::ClickNow(d, IDOK);
-        ts::PressButton(d, IDCANCEL);
-    });
-    driver.Then([&](HWND result) {
-        LookAt(result, look);
-        ts::PressButton(result, IDC_RESULT_BUTTON);
-    });
-    Command(IDM_EXPORT);
+    if (StartOnBook()) ResultOf(IDM_EXPORT, L"", look, true);
 }
 
 void WindowTour::ReplaceQuestion(const Look& look) {

@@ -65,6 +65,11 @@ private:
     void LookThenCancel(UINT command, const Look& look, const std::wstring& file = {});
     // Imports `file` through the import dialog and looks at its summary.
     void SummaryOfImport(const std::wstring& file, const Look& look);
+    // Runs `command` with `file` in the dialog (and `before` acting on it),
+    // presses OK and looks at the result window that follows; the dialog
+    // is cancelled after it when it `dialogStays`.
+    void ResultOf(UINT command, const std::wstring& file, const Look& look, bool dialogStays,
+                  const std::function<void(HWND)>& before = {});
     // Runs a main-window command whose dialogs the queued handlers answer.
     void Command(UINT id);
     // Paints the window and what it holds, then looks.

@@ -36,14 +36,17 @@ void WriteAll(const std::wstring& path, const std::string& bytes) {
 class HostileFiles : public ProgramFixture {
 protected:
     // Handles whichever of the program's dialogs comes: the import dialog
-    // gets the file and OK, a message window is read and closed.
+    // gets the file and OK (and Cancel, when it stays open after its
+    // message), a message window is read and closed.
     void AnyDialog() {
         driver.Then([this](HWND d) {
             if (::GetDlgItem(d, IDC_IE_FILE)) {
                 ::SetDlgItemTextW(d, IDC_IE_FILE, importFile.c_str());
                 utf8Chosen = ::IsWindowVisible(::GetDlgItem(d, IDC_IE_UTF8)) &&
                              ::IsDlgButtonChecked(d, IDC_IE_UTF8) == BST_CHECKED;
-                ts::PressButton(d, IDOK);
+                ts::ClickNow(d, IDOK);
+                // A file of no format the import reads keeps the dialog open.
+                if (::IsWindow(d) && ::IsWindowVisible(d)) ts::PressButton(d, IDCANCEL);
             } else {
                 lastMessage = ts::ItemText(d, IDC_RESULT_TEXT);
                 ts::PressButton(d, IDC_RESULT_BUTTON);
