@@ -113,14 +113,11 @@ public:
     void ForEach(Take take) {
         switch (format_) {
             case ImportFormat::kVCard:
-                for (ImportedContact& contact : ReadVCards(VCardBytes(), VCardCodePage())) {
-                    if (!take(std::move(contact), false)) return;
-                }
+                ReadVCards(VCardBytes(), VCardCodePage(),
+                           [&](ImportedContact&& contact) { return take(std::move(contact), false); });
                 return;
             case ImportFormat::kLdif:
-                for (ImportedContact& contact : ReadLdif(decoded_.text)) {
-                    if (!take(std::move(contact), false)) return;
-                }
+                ReadLdif(decoded_.text, [&](ImportedContact&& contact) { return take(std::move(contact), false); });
                 return;
             case ImportFormat::kHeading:
             case ImportFormat::kDelimited:

@@ -1,6 +1,8 @@
 #include "exchange/Ldif.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -126,111 +128,115 @@ struct Record {
     std::vector<std::wstring> members;
 };
 
-struct List {
-    std::wstring name;
-    std::vector<std::wstring> members;
-};
-
-class Reader {
+// Reads the records of a file; what it does with them is its caller's.
+class Records {
 public:
-    std::vector<ImportedContact> contacts;
+    explicit Records(std::wstring_view text) : lines_(text) {}
 
-    void Read(std::wstring_view text) {
-        LdifLines lines(text);
+    using Done = std::function<bool(Record&)>;
+    // Calls done(record) for each record of the file, until it returns false.
+    void ForEach(const Done& done) {
         for (;;) {
-            const LdifLines::Line line = lines.Next();
+            const LdifLines::Line line = lines_.Next();
             if (line == LdifLines::Line::kEnd) break;
             if (line == LdifLines::Line::kBlank) {
-                Finish();
+                if (!Finish(done)) return;
                 continue;
             }
-            const Slot slot = SlotOf(lines.Type());
+            const Slot slot = SlotOf(lines_.Type());
             // A dn line begins a record, even where the blank line before it
             // is missing; a line outside a record (the version) is none of it.
             if (slot == kDn) {
-                Finish();
+                if (!Finish(done)) return;
                 record_.open = true;
-                record_.dn = DnKey(lines.Value());
+                record_.dn = DnKey(lines_.Value());
             }
             if (!record_.open || record_.change || slot == kDn || slot == kUnused) continue;
             if (slot < kKeptValues) {
-                if (record_.values[slot].empty()) record_.values[slot] = lines.Value();
+                if (record_.values[slot].empty()) record_.values[slot] = lines_.Value();
             } else if (slot == kChangeType) {
-                record_.change = cvn::MakeLower(lines.Value()) != L"add";
+                record_.change = cvn::MakeLower(lines_.Value()) != L"add";
             } else if (slot == kObjectClass) {
-                record_.list = record_.list || IsListClass(lines.Value());
+                record_.list = record_.list || IsListClass(lines_.Value());
             } else {
-                const std::wstring member = lines.Value();
+                const std::wstring member = lines_.Value();
                 std::wstring key = DnKey(slot == kUniqueMember ? WithoutUid(member) : member);
                 if (!key.empty()) record_.members.push_back(std::move(key));
             }
         }
-        Finish();
-        PutMembersInLists();
+        Finish(done);
     }
 
 private:
-    void Finish() {
-        Record record = std::move(record_);
-        record_ = Record{};
-        if (record.change) return;
-        const std::wstring* v = record.values;
-        if (record.list) {
-            if (!v[kCn].empty()) lists_.push_back({ListName(v[kCn]), std::move(record.members)});
-            return;
-        }
-        EntryFields fields;
-        fields.organization = !v[kO].empty() ? v[kO] : v[kCompany];
-        if (!v[kDisplayName].empty()) {
-            fields.name = v[kDisplayName];
-        } else if (!v[kCn].empty()) {
-            fields.name = v[kCn];
-        } else if (!v[kGivenName].empty() || !v[kSn].empty()) {
-            fields.name = v[kGivenName] + (v[kGivenName].empty() || v[kSn].empty() ? L"" : L" ") + v[kSn];
-        } else {
-            fields.name = fields.organization;
-        }
-        fields.fax = v[kFax];
-        fields.phone = !v[kPhone].empty() ? v[kPhone] : !v[kMobile].empty() ? v[kMobile] : v[kHomePhone];
-        fields.email = v[kMail];
-        if (fields == EntryFields{}) return;
-        contacts.push_back({std::move(fields), {}});
-        dns_.push_back(std::move(record.dn));
+    bool Finish(const Done& done) {
+        Record record;
+        std::swap(record, record_);
+        if (!record.open || record.change) return true;
+        return done(record);
     }
 
-    // Lists of one name are one group; a member DN names the first entry of
-    // that DN (a DN names one entry of a directory). Each member costs one
-    // look-up, and an entry gets each group once.
-    void PutMembersInLists() {
-        if (lists_.empty()) return;
-        std::unordered_map<std::wstring_view, size_t> entryOfDn;
-        entryOfDn.reserve(dns_.size());
-        for (size_t i = 0; i < dns_.size(); ++i) {
-            if (!dns_[i].empty()) entryOfDn.emplace(dns_[i], i);
-        }
-        std::unordered_map<std::wstring_view, size_t> groupOfName;
-        std::vector<std::vector<const List*>> groups;
-        for (const List& list : lists_) {
-            const auto [named, added] = groupOfName.emplace(list.name, groups.size());
-            if (added) groups.emplace_back();
-            groups[named->second].push_back(&list);
-        }
-        std::vector<size_t> lastGroup(contacts.size(), SIZE_MAX);
-        for (size_t group = 0; group < groups.size(); ++group) {
-            for (const List* list : groups[group]) {
-                for (const std::wstring& member : list->members) {
-                    const auto entry = entryOfDn.find(member);
-                    if (entry == entryOfDn.end() || lastGroup[entry->second] == group) continue;
-                    lastGroup[entry->second] = group;
-                    contacts[entry->second].groups.push_back(list->name);
-                }
-            }
-        }
-    }
-
+    LdifLines lines_;
     Record record_;
-    std::vector<std::wstring> dns_;  // of each contact
-    std::vector<List> lists_;
+};
+
+// The recipient a record of a person stands for; false for a record that
+// holds none of the fields.
+bool RecipientOf(const Record& record, EntryFields& fields) {
+    const std::wstring* v = record.values;
+    fields.organization = !v[kO].empty() ? v[kO] : v[kCompany];
+    if (!v[kDisplayName].empty()) {
+        fields.name = v[kDisplayName];
+    } else if (!v[kCn].empty()) {
+        fields.name = v[kCn];
+    } else if (!v[kGivenName].empty() || !v[kSn].empty()) {
+        fields.name = v[kGivenName] + (v[kGivenName].empty() || v[kSn].empty() ? L"" : L" ") + v[kSn];
+    } else {
+        fields.name = fields.organization;
+    }
+    fields.fax = v[kFax];
+    fields.phone = !v[kPhone].empty() ? v[kPhone] : !v[kMobile].empty() ? v[kMobile] : v[kHomePhone];
+    fields.email = v[kMail];
+    return !(fields == EntryFields{});
+}
+
+// The groups of the entries, by their DNs, from the file's lists: lists of
+// one name are one group, in the order the lists first come; each member
+// costs one look-up, and a DN gets each group once.
+class Groups {
+public:
+    explicit Groups(std::wstring_view text) {
+        std::unordered_map<std::wstring, size_t> groupOfName;
+        Records(text).ForEach([&](Record& record) {
+            if (!record.list || record.values[kCn].empty()) return true;
+            std::wstring name = ListName(record.values[kCn]);
+            const auto [named, added] = groupOfName.emplace(name, names_.size());
+            if (added) names_.push_back(std::move(name));
+            for (std::wstring& member : record.members) {
+                std::vector<size_t>& groups = ofDn_[std::move(member)];
+                if (groups.empty() || groups.back() != named->second) groups.push_back(named->second);
+            }
+            return true;
+        });
+    }
+
+    // The groups of the entry of this DN; the first entry of a DN takes them
+    // (a DN names one entry of a directory).
+    std::vector<std::wstring> Take(const std::wstring& dn) {
+        std::vector<std::wstring> names;
+        auto it = ofDn_.find(dn);
+        if (it == ofDn_.end()) return names;
+        // In the order the groups first come, each once.
+        std::vector<size_t>& groups = it->second;
+        std::sort(groups.begin(), groups.end());
+        groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+        for (size_t group : groups) names.push_back(names_[group]);
+        ofDn_.erase(it);
+        return names;
+    }
+
+private:
+    std::vector<std::wstring> names_;
+    std::unordered_map<std::wstring, std::vector<size_t>> ofDn_;
 };
 
 }  // namespace
@@ -246,8 +252,23 @@ bool LooksLikeLdif(std::wstring_view text) {
     return lines.Type() == "dn" && lines.Next() == LdifLines::Line::kAttribute && !lines.Type().empty();
 }
 
+void ReadLdif(std::wstring_view text, const std::function<bool(ImportedContact&&)>& take) {
+    // Lists may come before or after their members: they are read first,
+    // and then the people, one at a time.
+    Groups groups(text);
+    Records(text).ForEach([&](Record& record) {
+        ImportedContact contact;
+        if (record.list || !RecipientOf(record, contact.fields)) return true;
+        if (!record.dn.empty()) contact.groups = groups.Take(record.dn);
+        return take(std::move(contact));
+    });
+}
+
 std::vector<ImportedContact> ReadLdif(std::wstring_view text) {
-    Reader reader;
-    reader.Read(text);
-    return std::move(reader.contacts);
+    std::vector<ImportedContact> contacts;
+    ReadLdif(text, [&](ImportedContact&& contact) {
+        contacts.push_back(std::move(contact));
+        return true;
+    });
+    return contacts;
 }

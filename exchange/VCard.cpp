@@ -237,9 +237,17 @@ bool LooksLikeVCard(std::wstring_view text) {
 }
 
 std::vector<ImportedContact> ReadVCards(std::string_view bytes, UINT codePage) {
+    std::vector<ImportedContact> contacts;
+    ReadVCards(bytes, codePage, [&](ImportedContact&& contact) {
+        contacts.push_back(std::move(contact));
+        return true;
+    });
+    return contacts;
+}
+
+void ReadVCards(std::string_view bytes, UINT codePage, const std::function<bool(ImportedContact&&)>& take) {
     bytes = bytes.substr(0, bytes.find('\0'));
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    std::vector<ImportedContact> contacts;
     VCardLines lines(bytes, Wanted);
     VCardProperty property;
     CardReader card(codePage);
@@ -257,11 +265,10 @@ std::vector<ImportedContact> ReadVCards(std::string_view bytes, UINT codePage) {
             card.Start();
             depth = 1;
         } else if (depth > 0 && property.name == "END" && NamesACard(property)) {
-            if (--depth == 0) contacts.push_back(card.Finish());
+            if (--depth == 0 && !take(card.Finish())) return;
         } else if (depth == 1) {
             card.Take(property);
         }
         agentFollows = depth > 0 && property.name == "AGENT" && property.valueBytes == 0;
     }
-    return contacts;
 }

@@ -12,6 +12,7 @@
 // read; a card without its END (a file cut short) is not taken.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ bool LooksLikeVCard(std::wstring_view text);
 // A card that stands for a group (KIND:group, Apple's X-ADDRESSBOOKSERVER-KIND)
 // comes as a contact with no fields and the group's name as its one group.
 std::vector<ImportedContact> ReadVCards(std::string_view bytes, UINT codePage);
+// The same, a card at a time: `take` is called with each until it returns
+// false, so a file of a million cards costs the memory of one.
+void ReadVCards(std::string_view bytes, UINT codePage, const std::function<bool(ImportedContact&&)>& take);
 // One contact as vCard 3.0 in UTF-8: CR LF line ends, lines folded at 75
 // octets (never inside a character). FN and N always, the other fields and
 // CATEGORIES (the groups) where they hold anything. Read back in CP_UTF8,

@@ -86,6 +86,8 @@ const Kind kKinds[] = {
     {"vCard notes of folded quoted-printable lines",
      [](size_t n) { return Repeat("BEGIN:VCARD\r\nFN:Anna\r\nNOTE;ENCODING=QUOTED-PRINTABLE:", "ab=\r\n", n, "\r\nEND:VCARD\r\n"); }},
     {"vCard of one folded line", [](size_t n) { return Repeat("BEGIN:VCARD\r\nNOTE:", "x\r\n ", n, "\r\nEND:VCARD\r\n"); }},
+    {"vCards of one name each", [](size_t n) { return Repeat("", "BEGIN:VCARD\r\nFN:a\r\nEND:VCARD\r\n", n); }},
+    {"LDIF records of one name each", [](size_t n) { return Repeat("version: 1\r\n", "dn: cn=a\r\ncn: a\r\n\r\n", n); }},
     {"LDIF of one folded base64 value",
      [](size_t n) { return Repeat("version: 1\r\ndn: cn=a\r\ncn: a\r\njpegPhoto:: ", "QUJD\r\n ", n, "\r\n\r\n"); }},
     {"UTF-16 without a mark, recipients past the book's limit",
