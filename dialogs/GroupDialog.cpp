@@ -130,7 +130,7 @@ void CPhonebookGroupDlg::FillMembers() {
         // the last selected on top.
         if (!main) return;
         for (int row = main->GetNextSelectedItem(0); row != -1; row = main->GetNextSelectedItem(row + 1)) {
-            if (!model_->GetFaxNumber(row).empty()) main->CopyItemTo(row, *memberList_);
+            if (model_->IsEntry(row)) main->CopyItemTo(row, *memberList_);
         }
         return;
     }

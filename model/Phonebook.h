@@ -2,7 +2,7 @@
 // The open phonebook as the windows see it: the store, the item cache, the
 // lists that show the phonebook, and row-based record operations. A window
 // names a row of the current list; the model finds the stored record behind
-// it by the row's name and fax number.
+// it by the id and kind the row carries.
 #include <windows.h>
 #include <string>
 
@@ -62,6 +62,7 @@ public:
     void SelectItem(int index);
 
     // --- records behind rows
+    // Reads the record `row` shows, by its id and kind; 0 when found.
     int32_t FindRecord(StoreRecord& record, int row);
     void FillRecord(StoreRecord& record, const EntryFields& fields);
     int32_t CreateEntry(const EntryFields& fields, bool report, bool show);

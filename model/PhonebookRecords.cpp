@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/Phonebook.h"
+#include "model/RowData.h"
 #include "model/StoredEntry.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
@@ -60,7 +61,17 @@ void CPhonebook::SelectItem(int index) {
 }
 
 int32_t CPhonebook::FindRecord(StoreRecord& record, int row) {
-    return store_.GetEntry(record, GetName(row), GetFaxNumber(row), kIdByName);
+    // By the record the row shows, its id and kind: a group and an entry of
+    // one name (an entry without a fax number, as other programs may write
+    // it) are never taken for each other, and a renamed record is still it.
+    ListViewUIControl* list = CurrentList();
+    if (!list || row < 0 || row >= list->GetItemCount()) return pbdb::kPbNotFound;
+    const LPARAM data = list->GetItemData(row);
+    const int32_t result = store_.GetEntry(record, L"", L"", row_data::Id(data));
+    if (result != kResultOk) return result;
+    // The id names a record of another kind now: the one the row showed is gone.
+    if ((record.kind() == kKindGroup) != row_data::IsGroup(data)) return pbdb::kPbNotFound;
+    return kResultOk;
 }
 
 EntryFields CPhonebook::RowFields(int row) {

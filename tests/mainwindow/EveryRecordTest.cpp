@@ -144,3 +144,49 @@ TEST_F(EveryRecord, AGroupNameOf31CharactersIsAGroupThroughout) {
 }
 
 }  // namespace
+
+// An entry and a group of one name (the entry without a fax number, as other
+// programs write it): each command on a row acts on the record that row
+// shows, never on the other of the same name.
+TEST_F(EveryRecord, AGroupAndAnEntryOfOneNameAreEachTheirOwnRow) {
+    const std::wstring path = MakeBook(L"same.cpb2", L"cpb2",
+                                       {"entry;Sales;;Acme;0711 1;;", "entry;Anna;030 1;;;;", "group;Sales",
+                                        "member;Sales;Anna;030 1"});
+    const auto before = ToolDump(path);
+    ASSERT_NE(Start(Book(path)), nullptr);
+    ASSERT_NE(RowOf(L"[Sales]"), -1);
+    ASSERT_NE(RowOf(L"Sales"), -1);
+
+    // Properties on the group row opens the group, with its member.
+    Select(L"[Sales]");
+    std::wstring caption;
+    std::vector<std::wstring> members;
+    driver.Then([&](HWND d) {
+        caption = ts::TextOf(d);
+        members = ts::ColumnTexts(::GetDlgItem(d, IDC_GROUP_MEMBERS));
+        ts::PressButton(d, IDCANCEL);
+    });
+    Key('E', true);
+    EXPECT_EQ(caption, app::Text(txt::GroupProperties));
+    EXPECT_EQ(members, std::vector<std::wstring>{L"Anna"});
+
+    // The entry row opens the entry, with its organization.
+    Select(L"Sales");
+    std::wstring organization;
+    driver.Then([&](HWND d) {
+        organization = ts::ItemText(d, IDC_ENTRY_ORGANIZATION);
+        ts::PressButton(d, IDCANCEL);
+    });
+    Key('E', true);
+    EXPECT_EQ(organization, L"Acme");
+
+    // Delete on the group row removes the group, and only it.
+    Select(L"[Sales]");
+    seams.Answer(IDOK);
+    Key('D', true);
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text, cvn::FormatText(app::Text(txt::ConfirmDeleteGroup), {std::wstring(L"Sales")}));
+    EXPECT_EQ(ToolDump(path), Edited(before, "group\tSales\t"));
+    EXPECT_EQ(RowOf(L"[Sales]"), -1);
+    EXPECT_NE(RowOf(L"Sales"), -1);
+}

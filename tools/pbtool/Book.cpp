@@ -124,6 +124,19 @@ int32_t Book::Find(const std::wstring& name, const std::wstring& fax, Item* out)
     return result;
 }
 
+int32_t Book::FindOfKind(int kind, const std::wstring& name, const std::wstring& fax, Item* out) {
+    const int32_t found = Find(name, fax, out);
+    if (found != pbdb::kPbOk || out->kind == kind) return found;
+    // The library prefers the entry of a name: the other kind is looked for.
+    for (const Item& item : List(L"")) {
+        if (item.kind == kind && item.name == name && (kind == pbdb::kKindGroup || item.fax == fax)) {
+            *out = item;
+            return pbdb::kPbOk;
+        }
+    }
+    return pbdb::kPbNotFound;
+}
+
 int32_t Book::AddMember(uint16_t group, uint16_t entry) {
     int32_t result = -1;
     if (utf16_) lib_.wide.AddToGroup(&wide_.h, group, entry, &result);

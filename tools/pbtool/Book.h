@@ -36,6 +36,9 @@ public:
     int32_t Add(Item* item);
     int32_t Get(uint16_t id, Item* out);
     int32_t Find(const std::wstring& name, const std::wstring& fax, Item* out);
+    // The record of this kind, name and fax number: a group and an entry of
+    // one name (an entry without a fax number) are told apart by their kind.
+    int32_t FindOfKind(int kind, const std::wstring& name, const std::wstring& fax, Item* out);
     int32_t AddMember(uint16_t group, uint16_t entry);
     int32_t RemoveMember(uint16_t group, uint16_t entry);
     // Writes the item's texts under its id.

@@ -142,8 +142,8 @@ int Add(pbdb::Library& lib, const Args& args) {
         } else if (f[0] == L"member") {
             Item group;
             Item entry;
-            result = book.Find(f[1], L"", &group);
-            if (result == 0) result = book.Find(f[2], f[3], &entry);
+            result = book.FindOfKind(pbdb::kKindGroup, f[1], L"", &group);
+            if (result == 0) result = book.FindOfKind(pbdb::kKindEntry, f[2], f[3], &entry);
             if (result == 0)
                 result = book.AddMember(static_cast<uint16_t>(group.id), static_cast<uint16_t>(entry.id));
         }
