@@ -65,6 +65,9 @@ public:
     // Reads the record `row` shows, by its id and kind; 0 when found.
     int32_t FindRecord(StoreRecord& record, int row);
     void FillRecord(StoreRecord& record, const EntryFields& fields);
+    // The fields that differ from what the record holds, each cut to the
+    // entry dialog's limit; the others stay exactly as stored.
+    void FillChangedFields(StoreRecord& record, const EntryFields& fields);
     int32_t CreateEntry(const EntryFields& fields, bool report, bool show);
     bool IsUnchanged(int row, const EntryFields& fields);
     bool ModifySelected(const EntryFields& fields);

@@ -97,17 +97,33 @@ bool CPhonebook::StoredFields(int row, EntryFields& fields) {
     return true;
 }
 
+namespace {
+
+// One field of a record, as the entry dialog's limits hold it.
+void SetField(StoreRecord& record, EntryField field, const std::wstring& text) {
+    const bool wide = record.wide();
+    if (field == &EntryFields::name) record.SetName(text, 32);
+    else if (field == &EntryFields::fax) record.SetFax(text, 47);
+    else if (field == &EntryFields::organization) record.SetExtra(kExtraOrganization, text, 60);
+    else if (field == &EntryFields::email) record.SetExtra(kExtraEmail, text, 60);
+    else if (field == &EntryFields::phone) record.SetExtra(kExtraPhone, text, wide ? 47 : 60);
+    else if (wide) record.SetExtra(kExtraMailbox, text, 4);
+    else record.SetExtra(kExtraMailbox, text.empty() || text == L"0" ? L"" : text, 60);
+}
+
+}  // namespace
+
 void CPhonebook::FillRecord(StoreRecord& record, const EntryFields& fields) {
-    record.SetName(fields.name, 32);
-    record.SetFax(fields.fax, 47);
-    record.SetExtra(kExtraOrganization, fields.organization, 60);
-    record.SetExtra(kExtraEmail, fields.email, 60);
-    if (record.wide()) {
-        record.SetExtra(kExtraPhone, fields.phone, 47);
-        record.SetExtra(kExtraMailbox, fields.mailbox, 4);
-    } else {
-        record.SetExtra(kExtraPhone, fields.phone, 60);
-        record.SetExtra(kExtraMailbox, fields.mailbox.empty() || fields.mailbox == L"0" ? L"" : fields.mailbox, 60);
+    for (EntryField field : kEntryColumns) SetField(record, field, fields.*field);
+}
+
+void CPhonebook::FillChangedFields(StoreRecord& record, const EntryFields& fields) {
+    // A field that stays as the record holds it is not written again: a
+    // stored text longer than the dialog's limit (written by another
+    // program) keeps all of it.
+    const EntryFields stored = FieldsOfRecord(record);
+    for (EntryField field : kEntryColumns) {
+        if (fields.*field != stored.*field) SetField(record, field, fields.*field);
     }
 }
 
@@ -150,7 +166,7 @@ bool CPhonebook::ModifySelected(const EntryFields& fields) {
     if (row < 0) return false;
     auto record = store_.MakeRecord();
     if (FindRecord(*record, row) != kResultOk) return false;
-    FillRecord(*record, fields);
+    FillChangedFields(*record, fields);
     int32_t result = kResultOk;
     store_.ModifyEntry(static_cast<uint16_t>(record->id()), *record, result);
     if (result != kResultOk) return false;

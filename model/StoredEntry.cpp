@@ -28,7 +28,7 @@ bool WriteStoredEntry(CPhonebook& model, uint16_t id, int row, const EntryFields
     PhonebookDB& store = model.store();
     auto record = store.MakeRecord();
     if (store.GetEntry(*record, L"", L"", id) != kResultOk || record->kind() != kKindEntry) return false;
-    model.FillRecord(*record, fields);
+    model.FillChangedFields(*record, fields);
     int32_t result = kResultOk;
     store.ModifyEntry(id, *record, result);
     if (result != kResultOk) return false;

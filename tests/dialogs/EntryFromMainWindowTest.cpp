@@ -119,6 +119,58 @@ TEST_F(EntryFromMainWindow, ConfirmingAnEntryChangesOnlyWhatTheUserChanged) {
     EXPECT_EQ(ToolDump(path), expected);
 }
 
+// Every field at the room the file gives it, longer than the dialog lets
+// anyone type for the phone number and the mailbox (as other programs and
+// the storage tool write them): changing one field writes that one, and
+// every other keeps all it held. In both kinds of file.
+TEST_F(EntryFromMainWindow, ChangingOneFieldKeepsEveryOtherWhole) {
+    const std::string name(31, 'N'), fax(46, '1'), organization(59, 'O'), phone(59, '2'), email(57, 'e'),
+        mailbox = "12345678";
+    struct Change {
+        int control;
+        const wchar_t* typed;
+        std::string stored, written;
+    };
+    const Change changes[] = {
+        {IDC_ENTRY_NAME, L"Zora", name, "Zora"},
+        {IDC_ENTRY_FAX, L"030 7", fax, "030 7"},
+        {IDC_ENTRY_ORGANIZATION, L"New Org", organization, "New Org"},
+        {IDC_ENTRY_PHONE, L"0711 7", phone, "0711 7"},
+        {IDC_ENTRY_EMAIL, L"z@z.test", email + "@x", "z@z.test"},
+        {IDC_ENTRY_MAILBOX, L"5", mailbox, "5"},
+    };
+    for (const wchar_t* kind : {L"cpb2", L"pb"}) {
+        SCOPED_TRACE(ts::Narrow(kind));
+        const std::wstring path = MakeBook(std::wstring(L"limits.") + kind, kind,
+                                           {"entryraw;" + name + ";" + fax + ";" + organization + ";" + phone + ";" +
+                                                email + "@x;" + mailbox,
+                                            "entry;Bert;030 2;;;;"});
+        if (std::wstring(kind) == L"pb") driver.Then([](HWND prompt) { ts::PressButton(prompt, IDNO); });
+        ASSERT_NE(Start(Book(path)), nullptr);
+        std::vector<std::string> expected = ToolDump(path);
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.written);
+            ListView_SetItemState(ListWindow(), -1, 0, LVIS_SELECTED);
+            ListView_SetItemState(ListWindow(), RowOf(change.control == IDC_ENTRY_NAME ? std::wstring(name.begin(), name.end())
+                                                                                       : L"Zora"),
+                                  LVIS_SELECTED, LVIS_SELECTED);
+            Pump();
+            driver.Then([&](HWND d) {
+                ts::TypeInto(d, change.control, change.typed);
+                ts::ClickNow(d, IDOK);
+            });
+            Key('E', true);
+            EXPECT_EQ(driver.pending(), 0u);
+            std::string& line = expected[0].find("Bert") == std::string::npos ? expected[0] : expected[1];
+            const size_t at = line.find("\t" + change.stored);
+            ASSERT_NE(at, std::string::npos);
+            line.replace(at + 1, change.stored.size(), change.written);
+            EXPECT_EQ(ToolDump(path), expected);
+        }
+        EXPECT_TRUE(Close());
+    }
+}
+
 TEST_F(EntryFromMainWindow, EnterEndsTheEditingAsTabDoes) {
     std::wstring path = MakeBook(L"enter.cpb2", L"cpb2", {"entry;Bert;030 2;;;;"});
     ASSERT_NE(Start(Book(path)), nullptr);
