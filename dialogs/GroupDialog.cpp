@@ -319,6 +319,7 @@ bool CPhonebookGroupDlg::SaveMemberChanges() {
     }
     bool refused = false;
     std::vector<uint16_t> stored;
+    store.TakeFileRefusal();
     // One wait for the disk for all of them, ended before anything is said.
     std::optional<PhonebookDB::ChangesInOneGo> inOneGo(std::in_place, store);
     for (uint16_t id : storedMembers_) {
@@ -343,6 +344,16 @@ bool CPhonebookGroupDlg::SaveMemberChanges() {
     }
     inOneGo.reset();
     storedMembers_ = stored;
+    // The last wait for the disk failed: the changes may not all be kept.
+    // What the group holds now is what is measured from at the next OK.
+    if (store.TakeFileRefusal() != kResultOk) {
+        refused = true;
+        if (store.LoadGroup(groupId_)) {
+            const StoreRecord& group = *store.CurrentRecord();
+            const size_t count = std::min<size_t>(group.memberCount(), group.memberRoom());
+            storedMembers_.assign(group.members(), group.members() + count);
+        }
+    }
     if (!skipped.empty()) {
         std::wstring names;
         for (const std::wstring& n : skipped) names += n + L"\n";

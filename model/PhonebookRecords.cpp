@@ -191,7 +191,11 @@ void CPhonebook::DeleteSelected() {
             marks.push_back({row, false});
         }
     }
-    store_.RemoveItems(cache_, marks);
+    if (!store_.RemoveItems(cache_, marks)) {
+        // What the file holds after a refusal is what the list shows.
+        Reload(true);
+        return;
+    }
     if (selected > 1) primary_->SetRedraw(false);
     {
         cvn::WaitCursor wait;

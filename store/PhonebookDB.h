@@ -74,7 +74,9 @@ public:
     int32_t GetEntry(StoreRecord& record, const std::wstring& name, const std::wstring& fax, uint16_t id);
     void ModifyEntry(uint16_t id, StoreRecord& record, int32_t& result);
     int32_t RemoveEntry(uint16_t id);
-    void RemoveItems(ItemList& items, std::vector<RowMark>& rows);
+    // Asks, removes and says what the file refused; false when it refused a
+    // removal or the last wait for the disk.
+    bool RemoveItems(ItemList& items, std::vector<RowMark>& rows);
     bool IsAtEntryLimit(int count, bool showMessage);
 
     // --- groups

@@ -51,8 +51,9 @@ int32_t PhonebookDB::RemoveEntry(uint16_t id) {
     return InUse().Remove(id);
 }
 
-void PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {
+bool PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {
     const size_t n = items.size();
+    bool written = true;
     if (BindLibrary() && n > 0) {
         bool cancelled = n > 1 && !reporter_->ConfirmRemoveMany(static_cast<int>(n));
         if (!cancelled) {
@@ -60,6 +61,7 @@ void PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {
             StoreRecord record(useWide_);
             InitRecord(record);
             cvn::WaitCursor wait;
+            TakeFileRefusal();
             // Many rows: one wait for the disk at the end. One row asks first.
             std::optional<ChangesInOneGo> inOneGo;
             if (n > 1) inOneGo.emplace(*this);
@@ -88,10 +90,15 @@ void PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {
                 if (i < rows.size()) rows[i].removed = result == kResultOk;
                 if (result != kResultOk && failure == kResultOk) failure = result;
             }
+            // The last wait for the disk, which can fail too, before anything is said.
+            inOneGo.reset();
+            if (int32_t refusal = TakeFileRefusal(); failure == kResultOk) failure = refusal;
             ReportWriteFailure(failure);
+            written = failure == kResultOk;
         }
     }
     items.clear();
+    return written;
 }
 
 bool PhonebookDB::IsAtEntryLimit(int count, bool showMessage) {

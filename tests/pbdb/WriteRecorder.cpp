@@ -20,6 +20,7 @@ FlushFileBuffersFn g_flushFileBuffers = nullptr;
 CreateFileWFn g_createFileW = nullptr;
 CreateFileAFn g_createFileA = nullptr;
 bool g_recording = false;
+DWORD g_flushError = 0;  // flushes fail with it while it is not 0
 std::vector<FileWrite> g_writes;
 std::map<HANDLE, std::wstring> g_paths;  // every handle the library opened, recording or not
 
@@ -50,6 +51,10 @@ BOOL WINAPI RecordingSetEndOfFile(HANDLE h) {
 
 // Recorded once the flush has returned: what was written before is on the disk.
 BOOL WINAPI RecordingFlushFileBuffers(HANDLE h) {
+    if (g_flushError != 0) {
+        ::SetLastError(g_flushError);
+        return FALSE;
+    }
     const BOOL ok = g_flushFileBuffers(h);
     if (g_recording && ok) g_writes.push_back({0, {}, false, true, PathOf(h)});
     return ok;
@@ -123,7 +128,12 @@ WriteRecorder::WriteRecorder() {
     g_recording = true;
 }
 
-WriteRecorder::~WriteRecorder() { g_recording = false; }
+WriteRecorder::~WriteRecorder() {
+    g_recording = false;
+    g_flushError = 0;
+}
+
+void WriteRecorder::FailFlushes(DWORD error) { g_flushError = error; }
 
 bool WriteRecorder::installed() const {
     return g_writeFile && g_setEndOfFile && g_flushFileBuffers && g_createFileW && g_createFileA;

@@ -32,6 +32,10 @@ public:
     std::vector<FileWrite> Take();
     // Everything so far, flushes included.
     std::vector<FileWrite> TakeAll();
+    // From now on every flush fails with `error` (0: flushes work again), as
+    // a failing drive's last wait for the disk does; what was written before
+    // stays written.
+    void FailFlushes(DWORD error);
 };
 
 // The file as it is after `writes` were made on `before`, the last of them
