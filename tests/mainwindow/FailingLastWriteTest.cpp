@@ -58,7 +58,7 @@ TEST_F(FailingLastWrite, ARemovalOfManyRowsSaysItAndListsWhatTheBookHolds) {
     SelectRows({L"Anna", L"Bert", L"Cleo"});
     pbdb_test::WriteRecorder recorder;
     ASSERT_TRUE(recorder.installed());
-    recorder.FailFlushes(kDeviceError);
+    recorder.FailFlushes(kDeviceError, 2);  // the group's start works, its end fails
     seams.Answer(IDOK);  // remove the three
     Key('D', true);
     recorder.FailFlushes(0);
@@ -84,7 +84,7 @@ TEST_F(FailingLastWrite, AGroupsMemberChangesSayItAndTheDialogStays) {
         ListView_SetItemState(members, 1, LVIS_SELECTED, LVIS_SELECTED);
         ts::PumpMessages(20);
         ts::ClickNow(d, IDC_GROUP_REMOVE);
-        recorder.FailFlushes(kDeviceError);
+        recorder.FailFlushes(kDeviceError, 2);
         ts::ClickNow(d, IDOK);
         recorder.FailFlushes(0);
         stayed = ::IsWindow(d) && ::IsWindowVisible(d);

@@ -20,7 +20,8 @@ FlushFileBuffersFn g_flushFileBuffers = nullptr;
 CreateFileWFn g_createFileW = nullptr;
 CreateFileAFn g_createFileA = nullptr;
 bool g_recording = false;
-DWORD g_flushError = 0;  // flushes fail with it while it is not 0
+DWORD g_flushError = 0;     // flushes fail with it while it is not 0 ...
+size_t g_passingFlushes = 0;  // ... after these many more have worked
 std::vector<FileWrite> g_writes;
 std::map<HANDLE, std::wstring> g_paths;  // every handle the library opened, recording or not
 
@@ -51,10 +52,11 @@ BOOL WINAPI RecordingSetEndOfFile(HANDLE h) {
 
 // Recorded once the flush has returned: what was written before is on the disk.
 BOOL WINAPI RecordingFlushFileBuffers(HANDLE h) {
-    if (g_flushError != 0) {
+    if (g_flushError != 0 && g_passingFlushes == 0) {
         ::SetLastError(g_flushError);
         return FALSE;
     }
+    if (g_flushError != 0) --g_passingFlushes;
     const BOOL ok = g_flushFileBuffers(h);
     if (g_recording && ok) g_writes.push_back({0, {}, false, true, PathOf(h)});
     return ok;
@@ -133,7 +135,10 @@ WriteRecorder::~WriteRecorder() {
     g_flushError = 0;
 }
 
-void WriteRecorder::FailFlushes(DWORD error) { g_flushError = error; }
+void WriteRecorder::FailFlushes(DWORD error, size_t passing) {
+    g_flushError = error;
+    g_passingFlushes = passing;
+}
 
 bool WriteRecorder::installed() const {
     return g_writeFile && g_setEndOfFile && g_flushFileBuffers && g_createFileW && g_createFileA;

@@ -32,10 +32,12 @@ public:
     std::vector<FileWrite> Take();
     // Everything so far, flushes included.
     std::vector<FileWrite> TakeAll();
-    // From now on every flush fails with `error` (0: flushes work again), as
-    // a failing drive's last wait for the disk does; what was written before
-    // stays written.
-    void FailFlushes(DWORD error);
+    // From now on, after `passing` more flushes that work, every flush fails
+    // with `error` (0: flushes work again), as a failing drive's wait for the
+    // disk does; what was written before stays written. A group of changes
+    // flushes at its start (twice when it writes its mark) and at its end:
+    // two passing flushes make its last wait fail.
+    void FailFlushes(DWORD error, size_t passing = 0);
 };
 
 // The file as it is after `writes` were made on `before`, the last of them
