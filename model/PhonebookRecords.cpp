@@ -227,13 +227,22 @@ void CPhonebook::CopySelectedToPhonebook(const std::wstring& openPath, const std
     personal.IsLibraryPresent();
     static_cast<void>(openPath);  // the open book is neither closed nor opened again
     if (!personal.Open(otherPath, 0, false)) return;
-    PhonebookDB::ChangesInOneGo inOneGo(personal);
-    for (const auto& record : records) {
-        auto copy = personal.MakeRecord();
-        copy->CopyTextsFrom(*record);
-        const int32_t result = personal.AddEntry(*copy, true);
-        // A book that refuses to be written (told once) gets no more tries.
-        if (result != kResultOk && result != kResultDuplicate && result != kResultFull) break;
+    personal.TakeFileRefusal();
+    bool refused = false;
+    {
+        PhonebookDB::ChangesInOneGo inOneGo(personal);
+        for (const auto& record : records) {
+            auto copy = personal.MakeRecord();
+            copy->CopyTextsFrom(*record);
+            const int32_t result = personal.AddEntry(*copy, true);
+            // A book that refuses to be written (told once) gets no more tries.
+            refused = result != kResultOk && result != kResultDuplicate && result != kResultFull;
+            if (refused) break;
+        }
+    }
+    // The last wait for the disk, which can fail too, is told as well.
+    if (const int32_t refusal = personal.TakeFileRefusal(); refusal != kResultOk && !refused) {
+        personal.ReportWriteFailure(refusal);
     }
 }
 

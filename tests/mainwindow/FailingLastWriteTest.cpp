@@ -98,4 +98,22 @@ TEST_F(FailingLastWrite, AGroupsMemberChangesSayItAndTheDialogStays) {
     EXPECT_EQ(seams.boxes.back().text, cvn::FormatText(app::Text(txt::GroupMembersNotSaved), {std::wstring(L"Crew")}));
 }
 
+TEST_F(FailingLastWrite, ACopyIntoThePersonalBookSaysIt) {
+    const std::wstring book = MakeBook(L"shared.cpb2", L"cpb2",
+                                       {"entry;Anna;01;;;;", "entry;Bert;02;;;;", "entry;Cleo;03;;;;"});
+    const std::wstring personal = MakeBook(L"mine.cpb2", L"cpb2");
+    ASSERT_NE(Start(L"-f \"" + book + L"\" -p \"" + personal + L"\" -^ \"1\""), nullptr);
+    SelectRows({L"Anna", L"Cleo"});
+    pbdb_test::WriteRecorder recorder;
+    ASSERT_TRUE(recorder.installed());
+    recorder.FailFlushes(kDeviceError, 2);
+    ts::BringToFront(Main());
+    ts::ClickWindowCenter(Item(IDC_MAIN_COPY_PERSONAL));
+    Pump();
+    recorder.FailFlushes(0);
+    ASSERT_EQ(seams.boxes.size(), 1u) << "the copy's failure was not said";
+    EXPECT_EQ(seams.boxes[0].caption, app::Text(txt::ChangeNotWrittenTitle));
+    EXPECT_NE(seams.boxes[0].text.find(personal), std::wstring::npos);
+}
+
 }  // namespace
