@@ -1,5 +1,7 @@
 #include "dialogs/AddGroupMemberDialog.h"
 
+#include "model/RowData.h"
+
 #include "controls/ButtonTooltip.h"
 #include "dialogs/EntryDialog.h"
 #include "dialogs/GroupDialog.h"
@@ -143,9 +145,12 @@ void CAddGroupMemberDlg::AddSelected() {
 }
 
 void CAddGroupMemberDlg::ShowEntry(ListViewUIControl& list) {
-    model_->setPrimaryListCurrent(&list == entries_.get() || model_->secondaryList() == nullptr);
+    const int row = list.GetSelectedCount() == 1 ? list.GetNextSelectedItem(0) : -1;
+    const LPARAM data = row == -1 ? 0 : list.GetItemData(row);
+    if (row == -1 || row_data::IsGroup(data)) return;
     {
-        CPhonebookEntryDlg entry(model_, CPhonebookEntryDlg::Mode::kView);
+        CPhonebookEntryDlg entry(model_,
+                                 {.mode = CPhonebookEntryDlg::Mode::kView, .entryId = row_data::Id(data), .rows = &list});
         entry.Run(hwnd_);
     }
     UpdateButtons();

@@ -1,9 +1,11 @@
 #include "dialogs/EntryDialog.h"
 
 #include "controls/ButtonTooltip.h"
+#include "controls/ListViewUIControl.h"
 #include "dialogs/EntryMessageDialog.h"
 #include "dialogs/ProfilePhonebook.h"
 #include "model/Phonebook.h"
+#include "model/RowData.h"
 #include "model/StoredEntry.h"
 #include "resources/BitmapRes.h"
 #include "resources/EntryDialogRes.h"
@@ -22,11 +24,13 @@ constexpr int kFieldIds[] = {IDC_ENTRY_NAME,  IDC_ENTRY_FAX,   IDC_ENTRY_ORGANIZ
                              IDC_ENTRY_PHONE, IDC_ENTRY_EMAIL, IDC_ENTRY_MAILBOX};
 }  // namespace
 
-CPhonebookEntryDlg::CPhonebookEntryDlg(CPhonebook* model, Mode mode, bool offerProfileCopy)
+CPhonebookEntryDlg::CPhonebookEntryDlg(CPhonebook* model, const Inputs& inputs)
     : model_(model),
-      newEntry_(mode == Mode::kNew),
-      viewOnly_(mode == Mode::kView),
-      offerProfileCopy_(offerProfileCopy),
+      rows_(inputs.mode == Mode::kNew ? nullptr : inputs.rows),
+      firstId_(inputs.entryId),
+      newEntry_(inputs.mode == Mode::kNew),
+      viewOnly_(inputs.mode == Mode::kView),
+      offerProfileCopy_(inputs.offerProfileCopy),
       rightToLeft_(app::RightToLeft()) {
     previous_.LoadBitmaps(IDB_PREVIOUS_ENTRY, 0);
     next_.LoadBitmaps(IDB_NEXT_ENTRY, 0);
@@ -102,13 +106,11 @@ INT_PTR CPhonebookEntryDlg::OnInit() {
         ::ShowWindow(::GetDlgItem(hwnd_, IDC_ENTRY_ADD_TO_PROFILE), SW_SHOW);
     }
 
-    if (newEntry_) {
+    if (newEntry_ || !rows_) {
         ::ShowWindow(::GetDlgItem(hwnd_, IDC_ENTRY_PREVIOUS), SW_HIDE);
         ::ShowWindow(::GetDlgItem(hwnd_, IDC_ENTRY_NEXT), SW_HIDE);
-    } else {
-        int row = model_->GetSelectedIndex();
-        if (row != -1) FillFromItem(row);
     }
+    if (!newEntry_) Load(firstId_);
 
     AddButtonTooltip(::GetDlgItem(hwnd_, IDC_ENTRY_NEXT), app::Text(txt::NextEntry));
     AddButtonTooltip(::GetDlgItem(hwnd_, IDC_ENTRY_PREVIOUS), app::Text(txt::PreviousEntry));
@@ -234,11 +236,11 @@ void CPhonebookEntryDlg::ReadFields() {
     for (int column = 0; column < 6; ++column) typed_.*kEntryColumns[column] = FieldText(kFieldIds[column]);
 }
 
-bool CPhonebookEntryDlg::HasChanges(int row) {
+bool CPhonebookEntryDlg::HasChanges() {
     if (viewOnly_) return false;
     ReadFields();
     if (newEntry_) return true;
-    return !model_->IsUnchanged(row, typed_);
+    return typed_ != loadedFields_;
 }
 
 CPhonebookEntryDlg::SaveResult CPhonebookEntryDlg::Save() {
@@ -246,7 +248,6 @@ CPhonebookEntryDlg::SaveResult CPhonebookEntryDlg::Save() {
     if (!Validate() || !BookKeepsTypedLetters()) return SaveResult::kNotSaved;
     ReadFields();
     if (newEntry_) return model_->CreateEntry(typed_, true, true) == 0 ? SaveResult::kSaved : SaveResult::kNotSaved;
-    if (!loaded_) return model_->ModifySelected(typed_) ? SaveResult::kSaved : SaveResult::kNotSaved;
     return SaveOverCurrent();
 }
 
@@ -275,7 +276,9 @@ CPhonebookEntryDlg::SaveResult CPhonebookEntryDlg::SaveOverCurrent() {
         return SaveResult::kNotSaved;
     }
     const EntryFields& written = keepMine ? merge.mine : merge.theirs;
-    if (!WriteStoredEntry(*model_, loadedId_, model_->GetSelectedIndex(), written)) return SaveResult::kNotSaved;
+    // The row shows the texts written when the stepping list is the model's.
+    const int row = rows_ && rows_ == model_->CurrentList() ? RowOf(loadedId_) : -1;
+    if (!WriteStoredEntry(*model_, loadedId_, row, written)) return SaveResult::kNotSaved;
     loadedFields_ = written;
     return SaveResult::kSaved;
 }
@@ -324,7 +327,7 @@ void CPhonebookEntryDlg::OnOK() {
         return;
     }
     // Nothing changed: nothing is written, nothing is asked.
-    if (!newEntry_ && !HasChanges(model_->GetSelectedIndex())) {
+    if (!newEntry_ && !HasChanges()) {
         End(IDOK);
         return;
     }
@@ -355,31 +358,49 @@ void CPhonebookEntryDlg::AddToProfilePhonebook() {
 }
 
 void CPhonebookEntryDlg::Step(int direction) {
-    int start = model_->GetSelectedIndex();
+    if (!rows_) return;
+    const int start = RowOf(loadedId_);
     if (start == -1) return;
     CleanChangedFields();
     // An entry deleted meanwhile has been told of; the stepping goes on.
-    if (!viewOnly_ && HasChanges(start) && Save() == SaveResult::kNotSaved) {
+    if (!viewOnly_ && HasChanges() && Save() == SaveResult::kNotSaved) {
         ::SetFocus(::GetDlgItem(hwnd_, IDC_ENTRY_NAME));
         return;
     }
-    int count = model_->GetItemCount();
-    if (count <= 0) return;
+    const int count = rows_->GetItemCount();
     int row = start;
     do {
         row = (row + direction + count) % count;
-    } while (!model_->IsEntry(row) && row != start);
-    model_->SelectItem(row);
-    FillFromItem(row);
+    } while (row_data::IsGroup(rows_->GetItemData(row)) && row != start);
+    rows_->ClearSelection();
+    ListView_SetItemState(rows_->GetHandle(), row, LVIS_SELECTED, LVIS_SELECTED);
+    Load(row_data::Id(rows_->GetItemData(row)));
 }
 
-void CPhonebookEntryDlg::FillFromItem(int row) {
-    EntryFields fields = model_->RowFields(row);
+int CPhonebookEntryDlg::RowOf(uint16_t id) const {
+    if (!rows_) return -1;
+    for (int row = 0; row < rows_->GetItemCount(); ++row) {
+        const LPARAM data = rows_->GetItemData(row);
+        if (!row_data::IsGroup(data) && row_data::Id(data) == id) return row;
+    }
+    return -1;
+}
+
+void CPhonebookEntryDlg::Load(uint16_t id) {
+    EntryFields fields;
+    // Read from the book by its id; a book that cannot be read now shows
+    // the row's name and number, and OK reads it again.
+    if (ReadStoredEntry(*model_, id, fields) != StoredEntryRead::kRead) {
+        const int row = RowOf(id);
+        if (row != -1) {
+            rows_->GetItemText(row, 0, fields.name, 260);
+            rows_->GetItemText(row, 1, fields.fax, 260);
+        }
+    }
     for (int column = 0; column < 6; ++column) {
         ::SetDlgItemTextW(hwnd_, kFieldIds[column], (fields.*kEntryColumns[column]).c_str());
     }
     // What the user sees is what their changes are measured from.
-    loaded_ = !newEntry_ && !viewOnly_;
-    loadedId_ = RowRecordId(*model_, row);
+    loadedId_ = id;
     loadedFields_ = fields;
 }

@@ -3,6 +3,7 @@
 // and filters, checks on the way out, stepping through the entries of the
 // model's current list, and adding the entry to the profile phonebook too.
 #include <windows.h>
+#include <cstdint>
 #include <string>
 
 #include "controls/BitmapButton.h"
@@ -12,15 +13,24 @@
 #include "model/EntryMerge.h"
 
 class CPhonebook;
+class ListViewUIControl;
 
 class CPhonebookEntryDlg : public DialogBase {
 public:
     enum class Mode { kNew, kEdit, kView };
-    // `model`: the phonebook whose current list's selected row is shown (or
-    // where a new entry goes). `offerProfileCopy`: show the check box that
-    // adds the entry to the user's profile phonebook as well (the caller's
-    // book is a shared one).
-    CPhonebookEntryDlg(CPhonebook* model, Mode mode, bool offerProfileCopy = false);
+    struct Inputs {
+        Mode mode = Mode::kNew;
+        // The entry shown and changed, by its id (none for a new one).
+        uint16_t entryId = 0;
+        // The list whose entry rows Previous and Next step through, the row
+        // shown selected in it; none: no stepping.
+        ListViewUIControl* rows = nullptr;
+        // Show the check box that adds the entry to the user's profile
+        // phonebook as well (the caller's book is a shared one).
+        bool offerProfileCopy = false;
+    };
+    // `model`: the phonebook the entry is read from and written to.
+    CPhonebookEntryDlg(CPhonebook* model, const Inputs& inputs);
     ~CPhonebookEntryDlg() override;
 
     // Runs modally over `owner` (the mirrored template for right to left);
@@ -45,7 +55,7 @@ private:
     // A book of an older kind keeps only its code page's letters: typed ones
     // it cannot keep are said, and nothing is saved (never a "?" for them).
     bool BookKeepsTypedLetters();
-    bool HasChanges(int row);
+    bool HasChanges();
     enum class SaveResult { kSaved, kNotSaved, kGone };
     SaveResult Save();
     // An existing entry: the user's changes laid onto the record as the file
@@ -59,7 +69,11 @@ private:
     void ShowPreviousEntry() { Step(-1); }
     void ShowNextEntry() { Step(+1); }
     void Step(int direction);
-    void FillFromItem(int row);
+    // Reads the entry `id` from the book and shows it; what the user
+    // changes is measured from it.
+    void Load(uint16_t id);
+    // The row of the entry `id` in the stepping list, or -1.
+    int RowOf(uint16_t id) const;
     void ReadFields();
     bool IsMissing(const std::wstring& text) const;
     std::wstring FieldText(int id, size_t limit = 0) const;
@@ -67,13 +81,14 @@ private:
     CorvaneEdit faxFilter_, emailFilter_, mailboxFilter_, nameFilter_, organizationFilter_, phoneFilter_;
     BitmapButton previous_, next_, help_;
     CPhonebook* model_;
+    ListViewUIControl* const rows_;
+    const uint16_t firstId_;
     const bool newEntry_;
     const bool viewOnly_;
     const bool offerProfileCopy_;
     EntryFields typed_;  // the fields as read at the last OK or step
-    // The entry as the dialog loaded it (its row's id and texts), so that OK
+    // The entry as the dialog loaded it (its id and texts), so that OK
     // writes only what the user changed, not what someone else changed since.
-    bool loaded_ = false;
     uint16_t loadedId_ = 0;
     EntryFields loadedFields_;
     bool rightToLeft_;

@@ -9,6 +9,7 @@
 #include "dialogs/EntryDialog.h"
 #include "model/Phonebook.h"
 #include "model/RowData.h"
+#include "model/StoredEntry.h"
 #include "resources/BitmapRes.h"
 #include "resources/GroupDialogRes.h"
 #include "shell/services/AppState.h"
@@ -38,10 +39,9 @@ bool CPhonebookGroupDlg::Load() {
     lists_.emplace(*model_);
     readOnly_ = model_->store().readOnly();
     model_->store().AllocateCurrentRecord();
-    if (!newGroup_) {
-        int row = model_->GetSelectedIndex();
-        if (model_->IsEntry(row)) return false;
-        if (!model_->LoadGroupRecord(row)) return false;
+    // The group is read by its id, whatever the lists show now.
+    if (!newGroup_ && (!model_->store().LoadGroup(groupId_) || model_->store().CurrentRecord()->kind() != kKindGroup)) {
+        return false;
     }
     model_->setPrimaryListCurrent(model_->secondaryList() == nullptr);
     return true;
@@ -185,7 +185,9 @@ void CPhonebookGroupDlg::UpdateButtons() {
 void CPhonebookGroupDlg::ShowMember() {
     int row = model_->GetSelectedIndex();
     if (row == -1 || !model_->IsEntry(row)) return;
-    CPhonebookEntryDlg entry(model_, CPhonebookEntryDlg::Mode::kView);
+    CPhonebookEntryDlg entry(model_, {.mode = CPhonebookEntryDlg::Mode::kView,
+                                      .entryId = RowRecordId(*model_, row),
+                                      .rows = model_->CurrentList()});
     entry.Run(hwnd_);
 }
 

@@ -2,6 +2,7 @@
 #include "dialogs/EntryDialog.h"
 #include "dialogs/GroupDialog.h"
 #include "mainwindow/PhoneBookDlg.h"
+#include "model/StoredEntry.h"
 #include "shell/services/AppState.h"
 #include "shell/services/Help.h"
 
@@ -15,10 +16,11 @@ void CPhoneBookDlg::Properties() {
     int row = model_->GetSelectedIndex();
     if (row == -1) return;
     if (model_->IsEntry(row)) {
-        CPhonebookEntryDlg dialog(model_.get(),
-                                  model_->store().readOnly() ? CPhonebookEntryDlg::Mode::kView
-                                                             : CPhonebookEntryDlg::Mode::kEdit,
-                                  locationKind_ == kSharedBook);
+        CPhonebookEntryDlg dialog(model_.get(), {.mode = model_->store().readOnly() ? CPhonebookEntryDlg::Mode::kView
+                                                                                    : CPhonebookEntryDlg::Mode::kEdit,
+                                                 .entryId = RowRecordId(*model_, row),
+                                                 .rows = list_.get(),
+                                                 .offerProfileCopy = locationKind_ == kSharedBook});
         dialog.Run(hwnd_);
     } else {
         OpenGroup(row);
@@ -29,14 +31,15 @@ void CPhoneBookDlg::Properties() {
 
 void CPhoneBookDlg::NewEntry() {
     if (!model_ || model_->store().IsAtEntryLimit(model_->GetItemCount(), true)) return;
-    CPhonebookEntryDlg dialog(model_.get(), CPhonebookEntryDlg::Mode::kNew, locationKind_ == kSharedBook);
+    CPhonebookEntryDlg dialog(model_.get(),
+                              {.mode = CPhonebookEntryDlg::Mode::kNew, .offerProfileCopy = locationKind_ == kSharedBook});
     dialog.Run(hwnd_);
     model_->AttachPrimaryList(list_.get());
     model_->Reload(true);
 }
 
 void CPhoneBookDlg::OpenGroup(int row) {
-    CPhonebookGroupDlg dialog(*model_, static_cast<uint16_t>(model_->CurrentList()->GetItemData(row)), false);
+    CPhonebookGroupDlg dialog(*model_, RowRecordId(*model_, row), false);
     if (dialog.Load()) dialog.Run(hwnd_);
     BackToOwnList();
 }

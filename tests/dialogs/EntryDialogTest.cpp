@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/EntryDialog.h"
+#include "model/StoredEntry.h"
 #include "resources/EntryDialogRes.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
@@ -30,8 +31,12 @@ protected:
     // Runs the dialog; `drive` acts inside it. Returns the dialog's result.
     INT_PTR Run(bool newEntry, bool viewOnly, std::function<void(HWND)> drive, bool offerProfileCopy = false) {
         using Mode = CPhonebookEntryDlg::Mode;
-        CPhonebookEntryDlg dialog(model.get(), newEntry ? Mode::kNew : viewOnly ? Mode::kView : Mode::kEdit,
-                                  offerProfileCopy);
+        // The selected row's entry, stepping through the list it is in.
+        const int row = model->GetSelectedIndex();
+        CPhonebookEntryDlg dialog(model.get(), {.mode = newEntry ? Mode::kNew : viewOnly ? Mode::kView : Mode::kEdit,
+                                                .entryId = row == -1 ? uint16_t{0} : RowRecordId(*model, row),
+                                                .rows = model->CurrentList(),
+                                                .offerProfileCopy = offerProfileCopy});
         driver.Then(std::move(drive));
         return dialog.Run(window.hwnd());
     }
@@ -196,7 +201,9 @@ class EntryDialogOnAnOlderBook : public ModelFixture {
 protected:
     INT_PTR EditName(const std::wstring& name) {
         model->SelectItem(0);
-        CPhonebookEntryDlg dialog(model.get(), CPhonebookEntryDlg::Mode::kEdit, false);
+        CPhonebookEntryDlg dialog(model.get(), {.mode = CPhonebookEntryDlg::Mode::kEdit,
+                                                .entryId = RowRecordId(*model, 0),
+                                                .rows = model->CurrentList()});
         driver.Then([name](HWND d) {
             ts::TypeInto(d, IDC_ENTRY_NAME, name);
             ts::ClickNow(d, IDOK);
