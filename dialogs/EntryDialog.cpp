@@ -247,7 +247,7 @@ CPhonebookEntryDlg::SaveResult CPhonebookEntryDlg::Save() {
     if (viewOnly_) return SaveResult::kNotSaved;
     if (!Validate() || !BookKeepsTypedLetters()) return SaveResult::kNotSaved;
     ReadFields();
-    if (newEntry_) return model_->CreateEntry(typed_, true, true) == 0 ? SaveResult::kSaved : SaveResult::kNotSaved;
+    if (newEntry_) return model_->CreateEntry(typed_, true, true).ok() ? SaveResult::kSaved : SaveResult::kNotSaved;
     return SaveOverCurrent();
 }
 
@@ -350,9 +350,7 @@ void CPhonebookEntryDlg::AddToProfilePhonebook() {
     CPhonebook profile(hwnd_);
     std::wstring path = GetProfilePhonebookPath();
     if (path.empty()) return;
-    profile.store().setUseWide(true);
-    profile.store().setCurrentFormat(true);
-    if (!profile.store().Open(path, 0, false)) return;
+    if (!profile.store().Open(path)) return;
     profile.CreateEntry(typed_, true, true);
     profile.CloseBook();
 }

@@ -239,8 +239,8 @@ void CPhonebookGroupDlg::OnOK() {
 CPhonebookGroupDlg::Recheck CPhonebookGroupDlg::RecheckStoredGroup(std::wstring& name) {
     PhonebookDB& store = model_->store();
     auto now = store.MakeRecord();
-    const int32_t read = store.GetEntry(*now, L"", L"", groupId_);
-    if (read == pbdb::kPbNotFound || (read == kResultOk && now->kind() != kKindGroup)) {
+    const StoreResult read = store.GetEntry(*now, L"", L"", groupId_);
+    if (read == StoreOutcome::kNotFound || (read.ok() && now->kind() != kKindGroup)) {
         // Nothing is written: a rename or a member would bring back what
         // someone deleted.
         ui::Beep(MB_ICONWARNING);
@@ -249,7 +249,7 @@ CPhonebookGroupDlg::Recheck CPhonebookGroupDlg::RecheckStoredGroup(std::wstring&
         return Recheck::kStay;
     }
     // Unreadable: the write that follows meets the same trouble and says so.
-    if (read != kResultOk) return Recheck::kGoOn;
+    if (!read.ok()) return Recheck::kGoOn;
     const std::wstring theirs = now->Name();
     // The current record is what a rename writes over, members included.
     store.LoadGroup(groupId_);
@@ -287,8 +287,8 @@ std::vector<std::wstring> CPhonebookGroupDlg::DropDeletedEntries(const std::vect
     auto record = store.MakeRecord();
     for (uint16_t id : added) {
         record->Clear();
-        const int32_t read = store.GetEntry(*record, L"", L"", id);
-        if (read != pbdb::kPbNotFound && !(read == kResultOk && record->kind() != kKindEntry)) continue;
+        const StoreResult read = store.GetEntry(*record, L"", L"", id);
+        if (read != StoreOutcome::kNotFound && !(read.ok() && record->kind() != kKindEntry)) continue;
         for (int row = memberList_->GetItemCount() - 1; row >= 0; --row) {
             if (row_data::Id(memberList_->GetItemData(row)) != id) continue;
             std::wstring text;
@@ -330,25 +330,21 @@ bool CPhonebookGroupDlg::SaveMemberChanges() {
             continue;
         }
         if (!contains(current, id)) continue;
-        int32_t result = -1;
-        store.CallRemoveFromGroup(groupId_, id, result);
-        if (result != kResultOk) {
+        if (!store.CallRemoveFromGroup(groupId_, id).ok()) {
             refused = true;
             stored.push_back(id);
         }
     }
     for (uint16_t id : listed) {
         if (contains(stored, id)) continue;
-        int32_t result = -1;
-        store.CallAddToGroup(groupId_, id, result);
-        if (result == kResultOk) stored.push_back(id);
+        if (store.CallAddToGroup(groupId_, id).ok()) stored.push_back(id);
         else refused = true;
     }
     inOneGo.reset();
     storedMembers_ = stored;
     // The last wait for the disk failed: the changes may not all be kept.
     // What the group holds now is what is measured from at the next OK.
-    if (store.TakeFileRefusal() != kResultOk) {
+    if (!store.TakeFileRefusal().ok()) {
         refused = true;
         if (store.LoadGroup(groupId_)) {
             const StoreRecord& group = *store.CurrentRecord();

@@ -13,7 +13,7 @@ namespace {
 bool ListWholeBook(CPhonebook& model, ItemList& items) {
     PhonebookDB& store = model.store();
     store.SetSearchText(L"");
-    const bool read = store.ListEntries(items, true) == kResultOk;
+    const bool read = store.ListEntries(items, true).ok();
     store.SetSearchText(model.searchText());
     return read;
 }
@@ -51,13 +51,13 @@ bool BookImportTarget::CanHold(std::wstring_view text) const {
     return model_.store().useWide() || cvn::FitsCodePage(text, CP_ACP);
 }
 
-int32_t BookImportTarget::Add(const EntryFields& fields, uint16_t& id) {
+StoreResult BookImportTarget::Add(const EntryFields& fields, uint16_t& id) {
     auto record = model_.store().MakeRecord();
     record->setKind(kKindEntry);
     model_.FillRecord(*record, fields);
-    if (cvn::IsBlank(record->Name())) return 1;
-    const int32_t result = model_.store().AddEntry(*record, false);
-    if (result == kResultOk) id = static_cast<uint16_t>(record->id());
+    if (cvn::IsBlank(record->Name())) return StoreResult::Invalid();
+    const StoreResult result = model_.store().AddEntry(*record, false);
+    if (result.ok()) id = static_cast<uint16_t>(record->id());
     return result;
 }
 
@@ -73,10 +73,9 @@ bool BookImportTarget::PutInGroup(const std::wstring& group, const std::vector<u
         groups_.push_back({group, L"", groupId});
     }
     for (uint16_t member : members) {
-        int32_t result = kResultOk;
-        store.CallAddToGroup(groupId, member, result);
+        const StoreResult result = store.CallAddToGroup(groupId, member);
         // A member it has already is no refusal; a book that refuses is.
-        if (result != kResultOk && result != kResultDuplicate) return false;
+        if (!result.ok() && result != StoreOutcome::kDuplicate) return false;
     }
     return true;
 }

@@ -17,7 +17,7 @@ public:
     unsigned Limit() const override { return limit_; }
     const EntryRules& Rules() const override;
     bool CanHold(std::wstring_view text) const override;
-    int32_t Add(const EntryFields& fields, uint16_t& id) override;
+    StoreResult Add(const EntryFields& fields, uint16_t& id) override;
     bool PutInGroup(const std::wstring& group, const std::vector<uint16_t>& members) override;
 
 private:

@@ -127,7 +127,7 @@ bool CImportExportDlg::ImportFile(const std::wstring& path) {
     }
     // Refused by the file (also at the last wait for the disk): that is what
     // the user must hear, not a count of records.
-    if (int32_t refusal = store.TakeFileRefusal()) {
+    if (const StoreResult refusal = store.TakeFileRefusal(); !refusal.ok()) {
         store.ReportWriteFailure(refusal);
         return true;
     }
@@ -162,5 +162,5 @@ void CImportExportDlg::OfferGroups(const std::vector<ImportedGroup>& groups) {
         PhonebookDB::ChangesInOneGo inOneGo(store);
         ImportEngine::MakeGroups(groups, target);
     }
-    if (int32_t refusal = store.TakeFileRefusal()) store.ReportWriteFailure(refusal);
+    if (const StoreResult refusal = store.TakeFileRefusal(); !refusal.ok()) store.ReportWriteFailure(refusal);
 }

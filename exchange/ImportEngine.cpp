@@ -305,8 +305,8 @@ bool ImportEngine::Take(ImportedContact contact, bool byFieldList) {
         return true;
     }
     uint16_t id = 0;
-    switch (const int32_t result = target_.Add(entry, id)) {
-        case 0:
+    switch (target_.Add(entry, id).outcome()) {
+        case StoreOutcome::kOk:
             ++report_.imported;
             ++records_;
             if (cleaned) ++report_.cleaned;
@@ -314,11 +314,10 @@ bool ImportEngine::Take(ImportedContact contact, bool byFieldList) {
             keys_.Add(entry.name, entry.fax, id);
             NoteGroups(contact.groups, id);
             return true;
-        case 16: ++report_.overLimit; return true;
-        case 18: ++report_.alreadyThere; return true;
-        case 1: ++report_.invalid; return true;
+        case StoreOutcome::kFull: ++report_.overLimit; return true;
+        case StoreOutcome::kDuplicate: ++report_.alreadyThere; return true;
+        case StoreOutcome::kInvalid: ++report_.invalid; return true;
         default:
-            static_cast<void>(result);
             // The book refused the change (a full disk, a lost drive): the
             // import ends; what was added before stays.
             report_.stopped = true;

@@ -21,6 +21,7 @@
 #include "exchange/RecipientKey.h"
 #include "exchange/TextDecoding.h"
 #include "model/EntryRules.h"
+#include "store/StoreResult.h"
 
 // A file larger than this is not read: a full book's worth of recipients,
 // with their photos and notes, takes a small part of it.
@@ -84,9 +85,9 @@ public:
     // Whether the book can store every character of the text (a book of an
     // older kind holds only its code page's).
     virtual bool CanHold(std::wstring_view text) const = 0;
-    // Adds an entry; the store's result (0 added, with its id; 16 the book is
-    // full; 18 it holds the same; 1 a blank name; others: the book refused).
-    virtual int32_t Add(const EntryFields& fields, uint16_t& id) = 0;
+    // Adds an entry: ok (with its id), full, duplicate (it holds the same),
+    // invalid (a blank name), or any other: the book refused.
+    virtual StoreResult Add(const EntryFields& fields, uint16_t& id) = 0;
     // Puts the entries into the group of this name, made when the book has
     // none; false when the book refused a change.
     virtual bool PutInGroup(const std::wstring& group, const std::vector<uint16_t>& members) = 0;

@@ -190,8 +190,8 @@ INT_PTR CPhoneBookDlg::OnInit() {
 
 void CPhoneBookDlg::UpdateTitle() {
     std::wstring title = app::Text(IsReadOnly() ? txt::CaptionReadOnly : txt::CaptionWritable);
-    if (const int32_t problem = model_ ? model_->listingProblem() : 0; problem != 0) {
-        const UINT suffix = problem == pbdb::kPbBusy ? txt::CaptionBusy : txt::CaptionUnread;
+    if (const StoreResult problem = model_ ? model_->listingProblem() : StoreResult{}; !problem.ok()) {
+        const UINT suffix = problem == StoreOutcome::kBusy ? txt::CaptionBusy : txt::CaptionUnread;
         title = cvn::FormatText(app::Text(suffix), {title});
     }
     // Set only when it changes: every command and every look ends here.

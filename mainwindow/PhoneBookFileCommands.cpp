@@ -75,11 +75,9 @@ void CPhoneBookDlg::Reopen(const OpenBook& book) {
     locationKind_ = book.locationKind;
     editable_ = book.editable;
     if (!book.path.empty()) {
-        store.setUseWide(true);
-        store.setCurrentFormat(true);
         // With the read-only wish it had: a shared or write-protected book
         // never comes back writable.
-        if (store.Open(book.path, 0, book.readOnly)) {
+        if (store.Open(book.path, {.readOnly = book.readOnly})) {
             model_->Reload(true);
         } else {
             // Gone meanwhile (the store said so): nothing is open.
@@ -105,9 +103,7 @@ bool CPhoneBookDlg::OpenPhonebookFile(const std::wstring& path) {
         PhonebookDB& store = model_->store();
         const OpenBook previous = CurrentBook();
         model_->CloseBook();
-        store.setUseWide(true);
-        store.setCurrentFormat(true);
-        success = store.Open(path, 0, sharedFile_);
+        success = store.Open(path, {.readOnly = sharedFile_});
 
         if (success && !store.currentFormat() && !sharedFile_) {
             std::wstring target = ConversionTargetPath(path);

@@ -33,10 +33,10 @@ public:
     // from it (by anybody, this program included), or the last reading
     // could not read it.
     bool ListIsStale() const;
-    // Why the last reading of the primary list could not read the book (the
-    // store's code: 33 another program holds it, others: unreadable), or 0.
-    // Such a reading leaves the list as it was; the next look reads again.
-    int32_t listingProblem() const { return listingProblem_; }
+    // Why the last reading of the primary list could not read the book
+    // (busy: another program holds it; others: unreadable), or ok. Such a
+    // reading leaves the list as it was; the next look reads again.
+    StoreResult listingProblem() const { return listingProblem_; }
     bool ConvertPhonebook(const std::wstring& sourcePath);
 
     // --- the lists
@@ -63,12 +63,13 @@ public:
 
     // --- records behind rows
     // Reads the record `row` shows, by its id and kind; 0 when found.
-    int32_t FindRecord(StoreRecord& record, int row);
+    StoreResult FindRecord(StoreRecord& record, int row);
     void FillRecord(StoreRecord& record, const EntryFields& fields);
     // The fields that differ from what the record holds, each cut to the
     // entry dialog's limit; the others stay exactly as stored.
     void FillChangedFields(StoreRecord& record, const EntryFields& fields);
-    int32_t CreateEntry(const EntryFields& fields, bool report, bool show);
+    // Invalid for a blank name, else the store's answer.
+    StoreResult CreateEntry(const EntryFields& fields, bool report, bool show);
     bool IsUnchanged(int row, const EntryFields& fields);
     bool ModifySelected(const EntryFields& fields);
     void DeleteSelected();
@@ -79,6 +80,8 @@ public:
     void SetupColumns(ListViewUIControl& list);
     void AttachPrimaryList(ListViewUIControl* list);
     void RefillList(bool primary);
+    // The row the record was shown in, or kNoRowMade.
+    static constexpr int kNoRowMade = 65535;
     int ShowRecord(const StoreRecord& record, bool redraw);
     void SetRowTexts(int row, const StoreRecord& record, bool redraw);
     std::wstring GetRowText(int row, int column);
@@ -118,7 +121,7 @@ private:
     ItemList cache_;
     bool refreshing_ = false;  // RefreshList at work: no wait cursor
     PhonebookDB::FileStamp listedStamp_;  // the file as the primary list was read from it
-    int32_t listingProblem_ = 0;
+    StoreResult listingProblem_;
     // Lists the book into `items`; false (the problem noted) when it could
     // not be read, true (and the stamp noted) when it was.
     bool ListBook(ItemList& items, bool withGroups);

@@ -29,13 +29,13 @@ bool CPhonebook::ListBook(ItemList& items, bool withGroups) {
     // Taken before the listing: a change while it runs is seen next time.
     const PhonebookDB::FileStamp stamp = store_.OpenFileStamp();
     store_.SetSearchText(searchText_);
-    const int32_t result = store_.ListEntries(items, withGroups);
+    const StoreResult result = store_.ListEntries(items, withGroups);
     // A book that is gone is the window's to let go of, rows and all.
-    if (result != kResultOk && !store_.lost()) {
+    if (!result.ok() && !store_.lost()) {
         listingProblem_ = result;
         return false;
     }
-    listingProblem_ = kResultOk;
+    listingProblem_ = {};
     listedStamp_ = stamp;
     return true;
 }
@@ -43,7 +43,7 @@ bool CPhonebook::ListBook(ItemList& items, bool withGroups) {
 void CPhonebook::Reload(bool withGroups) {
     if (!store_.IsFileOpen() || !primary_) {
         cache_.clear();
-        listingProblem_ = kResultOk;
+        listingProblem_ = {};
         return;
     }
     cvn::WaitCursor wait;
@@ -69,7 +69,7 @@ void CPhonebook::RefreshList() {
 }
 
 bool CPhonebook::ListIsStale() const {
-    return store_.IsFileOpen() && (listingProblem_ != kResultOk || !(store_.OpenFileStamp() == listedStamp_));
+    return store_.IsFileOpen() && (!listingProblem_.ok() || !(store_.OpenFileStamp() == listedStamp_));
 }
 
 void CPhonebook::RefillList(bool primary) {
@@ -105,15 +105,13 @@ void CPhonebook::RefillList(bool primary) {
 
 int CPhonebook::ShowRecord(const StoreRecord& record, bool redraw) {
     ListViewUIControl* list = CurrentList();
-    if (!list || list->GetColumnCount() <= 0) {
-        return 65535;
-    }
+    if (!list || list->GetColumnCount() <= 0) return kNoRowMade;
     return AppendRow(*list, record, redraw);
 }
 
 int CPhonebook::AppendRow(ListViewUIControl& list, const StoreRecord& record, bool redraw) {
     int row = list.InsertItem(row_data::Make(static_cast<uint16_t>(record.id()), record.kind() != kKindEntry), redraw);
-    if (row < 0) return 65535;
+    if (row < 0) return kNoRowMade;
     WriteRowTexts(list, row, record, redraw);
     return row;
 }
@@ -142,7 +140,7 @@ std::wstring CPhonebook::GetRowText(int row, int column) {
     static const int kFieldOfColumn[6] = {-1, -1, kExtraOrganization, kExtraPhone, kExtraEmail, kExtraMailbox};
     if (column < 2 || column > 5) return {};
     auto record = store_.MakeRecord();
-    if (FindRecord(*record, row) != kResultOk) return {};
+    if (!FindRecord(*record, row).ok()) return {};
     return record->Extra(kFieldOfColumn[column]);
 }
 

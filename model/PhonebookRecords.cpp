@@ -28,7 +28,7 @@ CPhonebook::~CPhonebook() {
 
 void CPhonebook::CloseBook() {
     store_.Close();
-    listingProblem_ = kResultOk;
+    listingProblem_ = {};
     if (primary_) primary_->DeleteAllItems();
     if (secondary_) secondary_->DeleteAllItems();
 }
@@ -60,18 +60,19 @@ void CPhonebook::SelectItem(int index) {
     ListView_SetItemState(list->GetHandle(), index, LVIS_SELECTED, LVIS_SELECTED);
 }
 
-int32_t CPhonebook::FindRecord(StoreRecord& record, int row) {
+StoreResult CPhonebook::FindRecord(StoreRecord& record, int row) {
     // By the record the row shows, its id and kind: a group and an entry of
     // one name (an entry without a fax number, as other programs may write
     // it) are never taken for each other, and a renamed record is still it.
     ListViewUIControl* list = CurrentList();
-    if (!list || row < 0 || row >= list->GetItemCount()) return pbdb::kPbNotFound;
+    const StoreResult notFound = StoreResult::Of(pbdb::kPbNotFound);
+    if (!list || row < 0 || row >= list->GetItemCount()) return notFound;
     const LPARAM data = list->GetItemData(row);
-    const int32_t result = store_.GetEntry(record, L"", L"", row_data::Id(data));
-    if (result != kResultOk) return result;
+    const StoreResult result = store_.GetEntry(record, L"", L"", row_data::Id(data));
+    if (!result.ok()) return result;
     // The id names a record of another kind now: the one the row showed is gone.
-    if ((record.kind() == kKindGroup) != row_data::IsGroup(data)) return pbdb::kPbNotFound;
-    return kResultOk;
+    if ((record.kind() == kKindGroup) != row_data::IsGroup(data)) return notFound;
+    return result;
 }
 
 EntryFields CPhonebook::RowFields(int row) {
@@ -92,7 +93,7 @@ EntryFields CPhonebook::RowFields(int row) {
 
 bool CPhonebook::StoredFields(int row, EntryFields& fields) {
     auto stored = store_.MakeRecord();
-    if (FindRecord(*stored, row) != kResultOk) return false;
+    if (!FindRecord(*stored, row).ok()) return false;
     fields = FieldsOfRecord(*stored);
     return true;
 }
@@ -127,13 +128,13 @@ void CPhonebook::FillChangedFields(StoreRecord& record, const EntryFields& field
     }
 }
 
-int32_t CPhonebook::CreateEntry(const EntryFields& fields, bool report, bool show) {
+StoreResult CPhonebook::CreateEntry(const EntryFields& fields, bool report, bool show) {
     auto record = store_.MakeRecord();
     record->setKind(fields.IsGroup() ? kKindGroup : kKindEntry);
     FillRecord(*record, fields);
-    if (cvn::IsBlank(record->Name())) return 1;
-    int32_t result = store_.AddEntry(*record, report);
-    if (show && result == kResultOk) {
+    if (cvn::IsBlank(record->Name())) return StoreResult::Invalid();
+    const StoreResult result = store_.AddEntry(*record, report);
+    if (show && result.ok()) {
         ShowRecord(*record, true);
         if (primary_) {
             // Placed by name without touching the direction flags.
@@ -147,7 +148,7 @@ int32_t CPhonebook::CreateEntry(const EntryFields& fields, bool report, bool sho
 
 bool CPhonebook::IsUnchanged(int row, const EntryFields& fields) {
     auto stored = store_.MakeRecord();
-    if (FindRecord(*stored, row) != kResultOk) return false;
+    if (!FindRecord(*stored, row).ok()) return false;
     if (stored->wide()) return fields == FieldsOfRecord(*stored);
     auto typed = store_.MakeRecord();
     FillRecord(*typed, fields);
@@ -165,11 +166,9 @@ bool CPhonebook::ModifySelected(const EntryFields& fields) {
     int row = GetSelectedIndex();
     if (row < 0) return false;
     auto record = store_.MakeRecord();
-    if (FindRecord(*record, row) != kResultOk) return false;
+    if (!FindRecord(*record, row).ok()) return false;
     FillChangedFields(*record, fields);
-    int32_t result = kResultOk;
-    store_.ModifyEntry(static_cast<uint16_t>(record->id()), *record, result);
-    if (result != kResultOk) return false;
+    if (!store_.ModifyEntry(static_cast<uint16_t>(record->id()), *record).ok()) return false;
     SetRowTexts(row, *record, true);
     return true;
 }
@@ -186,7 +185,7 @@ void CPhonebook::DeleteSelected() {
         for (int row = primary_->GetNextSelectedItem(0); row != -1; row = primary_->GetNextSelectedItem(row + 1)) {
             ++selected;
             record->Clear();
-            if (FindRecord(*record, row) != kResultOk) continue;
+            if (!FindRecord(*record, row).ok()) continue;
             store_.AppendItemFromRecord(cache_, *record);
             marks.push_back({row, false});
         }
@@ -216,7 +215,7 @@ void CPhonebook::CopySelectedToPhonebook(const std::wstring& openPath, const std
     std::vector<std::unique_ptr<StoreRecord>> records;
     for (int row = primary_->GetNextSelectedItem(0); row != -1; row = primary_->GetNextSelectedItem(row + 1)) {
         auto record = store_.MakeRecord();
-        if (FindRecord(*record, row) == kResultOk) records.push_back(std::move(record));
+        if (FindRecord(*record, row).ok()) records.push_back(std::move(record));
     }
     if (records.empty()) return;
     // Then the personal book, opened once for all of them beside the open
@@ -226,7 +225,7 @@ void CPhonebook::CopySelectedToPhonebook(const std::wstring& openPath, const std
     personal.setReporter(&reporter_);
     personal.IsLibraryPresent();
     static_cast<void>(openPath);  // the open book is neither closed nor opened again
-    if (!personal.Open(otherPath, 0, false)) return;
+    if (!personal.Open(otherPath)) return;
     personal.TakeFileRefusal();
     bool refused = false;
     {
@@ -234,14 +233,14 @@ void CPhonebook::CopySelectedToPhonebook(const std::wstring& openPath, const std
         for (const auto& record : records) {
             auto copy = personal.MakeRecord();
             copy->CopyTextsFrom(*record);
-            const int32_t result = personal.AddEntry(*copy, true);
+            const StoreResult result = personal.AddEntry(*copy, true);
             // A book that refuses to be written (told once) gets no more tries.
-            refused = result != kResultOk && result != kResultDuplicate && result != kResultFull;
+            refused = !result.ok() && result != StoreOutcome::kDuplicate && result != StoreOutcome::kFull;
             if (refused) break;
         }
     }
     // The last wait for the disk, which can fail too, is told as well.
-    if (const int32_t refusal = personal.TakeFileRefusal(); refusal != kResultOk && !refused) {
+    if (const StoreResult refusal = personal.TakeFileRefusal(); !refusal.ok() && !refused) {
         personal.ReportWriteFailure(refusal);
     }
 }
@@ -250,13 +249,11 @@ bool CPhonebook::LoadGroupRecord(int row) {
     if (store_.CurrentRecord()) store_.CurrentRecord()->Clear();
     else store_.AllocateCurrentRecord();
     if (row < 0 || row >= GetItemCount() || IsEntry(row)) return false;
-    return FindRecord(*store_.CurrentRecord(), row) == kResultOk;
+    return FindRecord(*store_.CurrentRecord(), row).ok();
 }
 
 bool CPhonebook::ConvertPhonebook(const std::wstring& sourcePath) {
     store_.setPath(sourcePath);
     if (!store_.ConvertToCurrentFormat()) return false;
-    store_.setUseWide(true);
-    store_.setCurrentFormat(true);
-    return store_.Open(ConversionTargetPath(sourcePath), 0, false);
+    return store_.Open(ConversionTargetPath(sourcePath));
 }

@@ -14,12 +14,12 @@ EntryFields FieldsOfRecord(const StoreRecord& record) {
 
 StoredEntryRead ReadStoredEntry(CPhonebook& model, uint16_t id, EntryFields& fields) {
     auto record = model.store().MakeRecord();
-    const int32_t result = model.store().GetEntry(*record, L"", L"", id);
+    const StoreResult result = model.store().GetEntry(*record, L"", L"", id);
     // An id that now names a group is no longer the entry.
-    if (result == pbdb::kPbNotFound || (result == kResultOk && record->kind() != kKindEntry)) {
+    if (result == StoreOutcome::kNotFound || (result.ok() && record->kind() != kKindEntry)) {
         return StoredEntryRead::kGone;
     }
-    if (result != kResultOk) return StoredEntryRead::kFailed;
+    if (!result.ok()) return StoredEntryRead::kFailed;
     fields = FieldsOfRecord(*record);
     return StoredEntryRead::kRead;
 }
@@ -27,11 +27,9 @@ StoredEntryRead ReadStoredEntry(CPhonebook& model, uint16_t id, EntryFields& fie
 bool WriteStoredEntry(CPhonebook& model, uint16_t id, int row, const EntryFields& fields) {
     PhonebookDB& store = model.store();
     auto record = store.MakeRecord();
-    if (store.GetEntry(*record, L"", L"", id) != kResultOk || record->kind() != kKindEntry) return false;
+    if (!store.GetEntry(*record, L"", L"", id).ok() || record->kind() != kKindEntry) return false;
     model.FillChangedFields(*record, fields);
-    int32_t result = kResultOk;
-    store.ModifyEntry(id, *record, result);
-    if (result != kResultOk) return false;
+    if (!store.ModifyEntry(id, *record).ok()) return false;
     if (row >= 0) model.SetRowTexts(row, *record, true);
     return true;
 }

@@ -13,13 +13,9 @@
 #include "store/StoreReporter.h"
 #include "store/StorageRecords.h"
 #include "store/StoreRecord.h"
+#include "store/StoreResult.h"
 
-// Store result codes.
-constexpr int32_t kResultOk = 0;
-constexpr int32_t kResultFull = 16;
-constexpr int32_t kResultDuplicate = 18;
-
-constexpr uint16_t kIdByName = 0xFFFF;  // GetEntry: find by name and fax number
+constexpr uint16_t kIdByName = pbdb::kNoId;  // GetEntry: find by name and fax number
 
 // One row of a removal: the caller's row and whether the store removed it.
 struct RowMark {
@@ -31,6 +27,14 @@ struct RowMark {
 // extension "cpb2" (old.pb and old.cpb both give old.cpb2, faxbook gives
 // faxbook.cpb2; a dot in a folder name is no extension).
 std::wstring ConversionTargetPath(const std::wstring& source);
+
+// How a book is opened: read-only when the user wishes so (or the file
+// allows no more); by the wide family first, unless told otherwise (a test's
+// library that lacks it).
+struct OpenOptions {
+    bool readOnly = false;
+    bool eightBitFamilyFirst = false;
+};
 
 class PhonebookDB {
 public:
@@ -57,23 +61,24 @@ public:
     void RecordFromItem(StoreRecord& record, const PhonebookItem& item);
 
     // --- opening, creating, reading
-    bool Open(const std::wstring& path, int depth, bool readOnlyWish);
+    bool Open(const std::wstring& path, OpenOptions options = OpenOptions{});
     void Close();
     bool Create(const std::wstring& path);
     void SetSearchText(const std::wstring& text);
     // The fragment list of the family in use, as the library receives it.
     const std::vector<const FragmentElement*>& FragmentList() const { return InUse().FragmentList(); }
-    // 0 when the book was read; else why not (33: another program holds it;
-    // 6: it is no longer the book that was opened, and the store has let go
-    // of it and said so; others: it could not be read), and the list holds
-    // at most what was read before.
-    int32_t ListEntries(ItemList& list, bool includeGroups);
+    // Ok when the book was read; else why not (busy: another program holds
+    // it; gone: it is no longer the book that was opened, and the store has
+    // let go of it and said so; others: it could not be read), and the list
+    // holds at most what was read before.
+    StoreResult ListEntries(ItemList& list, bool includeGroups);
 
     // --- entries
-    int32_t AddEntry(StoreRecord& record, bool showMessages);
-    int32_t GetEntry(StoreRecord& record, const std::wstring& name, const std::wstring& fax, uint16_t id);
-    void ModifyEntry(uint16_t id, StoreRecord& record, int32_t& result);
-    int32_t RemoveEntry(uint16_t id);
+    StoreResult AddEntry(StoreRecord& record, bool showMessages);
+    // By `id`, or by name and fax number with kIdByName.
+    StoreResult GetEntry(StoreRecord& record, const std::wstring& name, const std::wstring& fax, uint16_t id);
+    StoreResult ModifyEntry(uint16_t id, StoreRecord& record);
+    StoreResult RemoveEntry(uint16_t id);
     // Asks, removes and says what the file refused; false when it refused a
     // removal or the last wait for the disk.
     bool RemoveItems(ItemList& items, std::vector<RowMark>& rows);
@@ -87,9 +92,9 @@ public:
     bool AddToGroup(uint16_t groupId, const std::wstring& name, const std::wstring& fax);
     bool AddGroupMembers(uint16_t groupId, const ItemList& items);
     // The family table's membership calls on the open phonebook, as the group
-    // dialog makes them; the result code is written to `result`.
-    void CallAddToGroup(uint16_t groupId, uint16_t entryId, int32_t& result);
-    void CallRemoveFromGroup(uint16_t groupId, uint16_t entryId, int32_t& result);
+    // dialog makes them.
+    StoreResult CallAddToGroup(uint16_t groupId, uint16_t entryId);
+    StoreResult CallRemoveFromGroup(uint16_t groupId, uint16_t entryId);
 
     // --- conversion of an old-format phonebook into a current one
     bool ConvertToCurrentFormat();
@@ -145,11 +150,11 @@ public:
     FileStamp OpenFileStamp() const;
     // Tells the user that a change the library refused for a reason of the
     // file (a full disk, a failing drive) was not written; once per command.
-    void ReportWriteFailure(int32_t result);
+    void ReportWriteFailure(StoreResult result);
     // The last result of a change that the file itself refused (the system's
     // error code: a full disk, a failing drive), or 0; taking it clears it, so
     // a command takes it at its start and tells of it at its end.
-    int32_t TakeFileRefusal() { return std::exchange(lastFileRefusal_, 0); }
+    StoreResult TakeFileRefusal() { return StoreResult::Of(std::exchange(lastFileRefusal_, 0)); }
     bool wideAvailable() const { return wide_.available(); }
     bool ansiAvailable() const { return ansi_.available(); }
     const WidePhonebookHandle& wideHandle() const { return wide_.handle(); }
@@ -157,6 +162,7 @@ public:
 
 private:
     bool OpenFailed(const std::wstring& requestedPath);
+    bool OpenAt(const std::wstring& requested, int depth, bool readOnlyWish);
     // True when a change may go to the book; else tells the user once.
     bool MayChange();
     // After an open: when the library found the book damaged, says so once,

@@ -1,4 +1,6 @@
 // Copying an old-format phonebook into a new current-format file beside it.
+#include <unordered_map>
+
 #include "pbdb/client/NewFileBeside.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
@@ -30,13 +32,13 @@ bool FindExisting(const std::wstring& path, DWORD* attributes) {
 }
 
 // Adds the entry `id` of `from` to `to`, its texts copied whole from record
-// to record.
-bool CopyEntry(PhonebookDB& from, StoreRecord& source, uint16_t id, PhonebookDB& to, StoreRecord& target) {
+// to record; its id in `to`, or 0 when it was not added.
+uint16_t CopyEntry(PhonebookDB& from, StoreRecord& source, uint16_t id, PhonebookDB& to, StoreRecord& target) {
     source.Clear();
-    if (from.GetEntry(source, L"", L"", id) != kResultOk || source.kind() != kKindEntry) return false;
+    if (!from.GetEntry(source, L"", L"", id).ok() || source.kind() != kKindEntry) return 0;
     target.Clear();
     target.CopyTextsFrom(source);
-    return to.AddEntry(target, false) == kResultOk;
+    return to.AddEntry(target, false).ok() ? static_cast<uint16_t>(target.id()) : 0;
 }
 
 }  // namespace
@@ -47,9 +49,7 @@ std::wstring ConversionTargetPath(const std::wstring& source) {
 
 bool PhonebookDB::ConvertToCurrentFormat() {
     if (path_.empty()) return false;
-    useWide_ = true;
-    currentFormat_ = true;
-    bool opened = Open(path_, 0, false);
+    bool opened = Open(path_);
     bool convertible = opened && !readOnly_ && !currentFormat_;
     Close();
     if (!convertible) return false;
@@ -83,13 +83,13 @@ bool PhonebookDB::ConvertToCurrentFormat() {
             PhonebookDB old;
             old.setReporter(reporter_);
             old.IsLibraryPresent();
-            if (old.Open(source, 0, true)) {
+            if (old.Open(source, {.readOnly = true})) {
                 old.SetSearchText(L"");
                 // A listing that could not read the old book (another program
                 // holds it) would make a new book without its records.
-                const int32_t listing = old.ListEntries(items, true);
-                if (listing != kResultOk) lastFileRefusal_ = listing;
-                if (listing == kResultOk && Create(building.path())) {
+                const StoreResult listing = old.ListEntries(items, true);
+                if (!listing.ok()) lastFileRefusal_ = listing.code();
+                if (listing.ok() && Create(building.path())) {
                     result = true;
                     // Written as one: the new book takes its name only when whole anyway.
                     ChangesInOneGo inOneGo(*this);
@@ -97,10 +97,15 @@ bool PhonebookDB::ConvertToCurrentFormat() {
                     InitRecord(record);
                     std::unique_ptr<StoreRecord> oldRecord = old.MakeRecord();
                     // Every entry first: a group may name members listed after it.
+                    // The members are then each entry's id in the new book.
+                    std::unordered_map<uint16_t, uint16_t> newIdOf;
                     for (const ItemPtr& item : items) {
                         if (!result) break;
                         if (!item || item->IsGroup()) continue;
-                        result = CopyEntry(old, *oldRecord, static_cast<uint16_t>(item->id), *this, record);
+                        const uint16_t id = static_cast<uint16_t>(item->id);
+                        const uint16_t added = CopyEntry(old, *oldRecord, id, *this, record);
+                        result = added != 0;
+                        newIdOf[id] = added;
                     }
                     for (const ItemPtr& item : items) {
                         if (!result) break;
@@ -111,9 +116,12 @@ bool PhonebookDB::ConvertToCurrentFormat() {
                         old.ListGroupMembers(members);
                         // The name as stored, whole: the bracketed item name is cut.
                         std::wstring name = old.CurrentRecord()->Name();
-                        result = AddGroup(name, nullptr, false);
-                        if (result && !members.empty()) {
-                            result = AddGroupMembers(static_cast<uint16_t>(CurrentRecord()->id()), members);
+                        uint16_t groupId = 0;
+                        result = AddGroup(name, &groupId, false);
+                        for (const ItemPtr& member : members) {
+                            if (!result) break;
+                            auto newId = newIdOf.find(static_cast<uint16_t>(member->id));
+                            result = newId != newIdOf.end() && CallAddToGroup(groupId, newId->second).ok();
                         }
                     }
                 }
@@ -128,10 +136,10 @@ bool PhonebookDB::ConvertToCurrentFormat() {
             if (!result) lastFileRefusal_ = static_cast<int32_t>(error);
         }
     }  // a new book that did not take its name is deleted here, before the user is told
-    const int32_t refusal = TakeFileRefusal();
-    if (!result && refusal != 0) {
+    const StoreResult refusal = TakeFileRefusal();
+    if (!result && !refusal.ok()) {
         // The disk or the drive refused the new book: say so, with its reason.
-        reporter_->ConversionNotWritten(source, refusal);
+        reporter_->ConversionNotWritten(source, refusal.code());
     }
     path_ = target;
     return result;

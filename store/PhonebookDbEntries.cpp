@@ -13,42 +13,44 @@ StoreReporter::Named NamedOf(const StoreRecord& record) {
 }
 }  // namespace
 
-int32_t PhonebookDB::AddEntry(StoreRecord& record, bool showMessages) {
+StoreResult PhonebookDB::AddEntry(StoreRecord& record, bool showMessages) {
     // Without the library nothing was added, for either family.
-    if (!BindLibrary()) return -1;
+    if (!BindLibrary()) return StoreResult::Invalid();
     BookFamily& family = InUse();
-    if (record.wide() != family.wide() || !family.available()) return -1;
-    if (!MayChange()) return -1;
-    const int32_t result = family.Add(record);
-    NoteResult(result);
+    if (record.wide() != family.wide() || !family.available()) return StoreResult::Invalid();
+    if (!MayChange()) return StoreResult::Gone();
+    const StoreResult result = StoreResult::Of(family.Add(record));
+    NoteResult(result.code());
     if (!showMessages) return result;
     ReportWriteFailure(result);
-    if (result == kResultDuplicate) reporter_->DuplicateNotAdded(NamedOf(record), !family.wide());
-    else if (result == kResultFull) reporter_->BookFull(static_cast<unsigned>(entryLimit_), family.wide());
+    if (result == StoreOutcome::kDuplicate) reporter_->DuplicateNotAdded(NamedOf(record), !family.wide());
+    else if (result == StoreOutcome::kFull) reporter_->BookFull(static_cast<unsigned>(entryLimit_), family.wide());
     return result;
 }
 
-int32_t PhonebookDB::GetEntry(StoreRecord& record, const std::wstring& name, const std::wstring& fax, uint16_t id) {
-    if (!BindLibrary() || record.wide() != useWide_) return -1;
-    return InUse().Get(record, name, fax, id);
+StoreResult PhonebookDB::GetEntry(StoreRecord& record, const std::wstring& name, const std::wstring& fax,
+                                  uint16_t id) {
+    if (!BindLibrary() || record.wide() != useWide_) return StoreResult::Invalid();
+    return StoreResult::Of(InUse().Get(record, name, fax, id));
 }
 
-void PhonebookDB::ModifyEntry(uint16_t id, StoreRecord& record, int32_t& result) {
-    if (!BindLibrary() || record.wide() != useWide_) return;
-    if (!MayChange()) {
-        result = -1;
-        return;
-    }
+StoreResult PhonebookDB::ModifyEntry(uint16_t id, StoreRecord& record) {
+    if (!BindLibrary() || record.wide() != useWide_) return StoreResult::Invalid();
+    if (!MayChange()) return StoreResult::Gone();
     BookFamily& family = InUse();
-    if (!family.available()) return;
-    family.Modify(id, record, &result);
-    if (result == kResultDuplicate) reporter_->DuplicateNotChanged(NamedOf(record));
+    if (!family.available()) return StoreResult::Invalid();
+    int32_t code = 0;
+    family.Modify(id, record, &code);
+    const StoreResult result = StoreResult::Of(code);
+    if (result == StoreOutcome::kDuplicate) reporter_->DuplicateNotChanged(NamedOf(record));
     else ReportWriteFailure(result);
+    return result;
 }
 
-int32_t PhonebookDB::RemoveEntry(uint16_t id) {
-    if (!BindLibrary() || !MayChange()) return -1;
-    return InUse().Remove(id);
+StoreResult PhonebookDB::RemoveEntry(uint16_t id) {
+    if (!BindLibrary()) return StoreResult::Invalid();
+    if (!MayChange()) return StoreResult::Gone();
+    return StoreResult::Of(InUse().Remove(id));
 }
 
 bool PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {
@@ -57,7 +59,7 @@ bool PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {
     if (BindLibrary() && n > 0) {
         bool cancelled = n > 1 && !reporter_->ConfirmRemoveMany(static_cast<int>(n));
         if (!cancelled) {
-            int32_t failure = kResultOk;  // the first refusal, said once at the end
+            StoreResult failure;  // the first refusal, said once at the end
             StoreRecord record(useWide_);
             InitRecord(record);
             cvn::WaitCursor wait;
@@ -70,7 +72,7 @@ bool PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {
                 if (!items[i]) continue;
                 const PhonebookItem& item = *items[i];
                 std::wstring name = item.GetText(PhonebookItem::kName);
-                if (GetEntry(record, name, item.GetText(PhonebookItem::kFax), static_cast<uint16_t>(item.id)) != 0) {
+                if (!GetEntry(record, name, item.GetText(PhonebookItem::kFax), static_cast<uint16_t>(item.id)).ok()) {
                     continue;  // gone meanwhile: nothing to remove, nothing to say
                 }
                 if (n == 1) {
@@ -86,15 +88,15 @@ bool PhonebookDB::RemoveItems(ItemList& items, std::vector<RowMark>& rows) {
                     }
                     if (!reporter_->ConfirmRemoveOne(asked)) break;
                 }
-                int32_t result = RemoveEntry(static_cast<uint16_t>(record.id()));
-                if (i < rows.size()) rows[i].removed = result == kResultOk;
-                if (result != kResultOk && failure == kResultOk) failure = result;
+                const StoreResult result = RemoveEntry(static_cast<uint16_t>(record.id()));
+                if (i < rows.size()) rows[i].removed = result.ok();
+                if (!result.ok() && failure.ok()) failure = result;
             }
             // The last wait for the disk, which can fail too, before anything is said.
             inOneGo.reset();
-            if (int32_t refusal = TakeFileRefusal(); failure == kResultOk) failure = refusal;
+            if (const StoreResult refusal = TakeFileRefusal(); failure.ok()) failure = refusal;
             ReportWriteFailure(failure);
-            written = failure == kResultOk;
+            written = failure.ok();
         }
     }
     items.clear();

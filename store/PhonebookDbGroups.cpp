@@ -18,7 +18,7 @@ bool PhonebookDB::LoadGroup(uint16_t groupId) {
     if (!CurrentRecord()) AllocateCurrentRecord();
     StoreRecord& current = *CurrentRecord();
     current.Clear();
-    return GetEntry(current, L"", L"", groupId) == 0;
+    return GetEntry(current, L"", L"", groupId).ok();
 }
 
 void PhonebookDB::ListGroupMembers(ItemList& list) {
@@ -32,7 +32,7 @@ void PhonebookDB::ListGroupMembers(ItemList& list) {
     size_t count = std::min<size_t>(current->memberCount(), current->memberRoom());
     for (size_t i = 0; i < count; ++i) {
         record.Clear();
-        if (GetEntry(record, L"", L"", current->members()[i]) == 0 && record.kind() == kKindEntry) {
+        if (GetEntry(record, L"", L"", current->members()[i]).ok() && record.kind() == kKindEntry) {
             AppendItemFromRecord(list, record);
         }
     }
@@ -46,7 +46,7 @@ bool PhonebookDB::AddGroup(std::wstring& name, uint16_t* newId, bool showMessage
     if (!name.empty()) {
         current.SetName(WithoutBrackets(name));
         current.setKind(kKindGroup);
-        if (AddEntry(current, showMessages) != kResultOk) return false;
+        if (!AddEntry(current, showMessages).ok()) return false;
         if (newId) *newId = static_cast<uint16_t>(current.id());
         return true;
     }
@@ -55,12 +55,12 @@ bool PhonebookDB::AddGroup(std::wstring& name, uint16_t* newId, bool showMessage
     for (;;) {
         current.SetName(cvn::FormatText(L"%s%u", {name, static_cast<unsigned>(std::rand())}));
         current.setKind(kKindGroup);
-        int32_t result = AddEntry(current, showMessages);
-        if (result == kResultOk) {
+        const StoreResult result = AddEntry(current, showMessages);
+        if (result.ok()) {
             if (newId) *newId = static_cast<uint16_t>(current.id());
             return true;
         }
-        if (result != kResultDuplicate) return false;
+        if (result != StoreOutcome::kDuplicate) return false;
     }
 }
 
@@ -76,9 +76,9 @@ bool PhonebookDB::RenameGroup(const std::wstring& newName) {
         result = 0;
         InUse().Modify(static_cast<uint16_t>(current.id()), current, &result);
     }
-    if (result == kResultOk) return true;
+    if (result == 0) return true;
     // A refusal for any reason is said: the old name stays in the file.
-    reporter_->GroupNotRenamed(bare, result == kResultDuplicate);
+    reporter_->GroupNotRenamed(bare, StoreResult::Of(result) == StoreOutcome::kDuplicate);
     return false;
 }
 
@@ -88,10 +88,8 @@ bool PhonebookDB::AddToGroup(uint16_t groupId, const std::wstring& name, const s
     InitRecord(record);
     record.Clear();
     bool added = false;
-    if (GetEntry(record, name, fax, kIdByName) == 0 && record.kind() == kKindEntry) {
-        int32_t result = -1;
-        CallAddToGroup(groupId, static_cast<uint16_t>(record.id()), result);
-        added = result == 0;
+    if (GetEntry(record, name, fax, kIdByName).ok() && record.kind() == kKindEntry) {
+        added = CallAddToGroup(groupId, static_cast<uint16_t>(record.id())).ok();
     }
     if (!CurrentRecord()) AllocateCurrentRecord();
     GetEntry(*CurrentRecord(), L"", L"", groupId);
@@ -101,31 +99,27 @@ bool PhonebookDB::AddToGroup(uint16_t groupId, const std::wstring& name, const s
 bool PhonebookDB::AddGroupMembers(uint16_t groupId, const ItemList& items) {
     if (!CurrentRecord() || items.empty()) return false;
     for (const ItemPtr& item : items) {
-        if (!item) return false;
-        StoreRecord record(useWide_);
-        InitRecord(record);
-        record.Clear();
-        RecordFromItem(record, *item);
-        if (!AddToGroup(groupId, record.Name(), record.Fax())) return false;
+        // Each by the entry it stands for, its id.
+        if (!item || item->IsGroup() || !CallAddToGroup(groupId, static_cast<uint16_t>(item->id)).ok()) return false;
     }
+    GetEntry(*CurrentRecord(), L"", L"", groupId);
     return true;
 }
 
-void PhonebookDB::CallAddToGroup(uint16_t groupId, uint16_t entryId, int32_t& result) {
-    if (!BindLibrary()) return;
-    if (!MayChange()) {
-        result = -1;
-        return;
-    }
-    InUse().AddToGroup(groupId, entryId, &result);
-    NoteResult(result);
+StoreResult PhonebookDB::CallAddToGroup(uint16_t groupId, uint16_t entryId) {
+    if (!BindLibrary()) return StoreResult::Invalid();
+    if (!MayChange()) return StoreResult::Gone();
+    int32_t code = -1;
+    InUse().AddToGroup(groupId, entryId, &code);
+    NoteResult(code);
+    return StoreResult::Of(code);
 }
 
-void PhonebookDB::CallRemoveFromGroup(uint16_t groupId, uint16_t entryId, int32_t& result) {
-    if (!BindLibrary()) return;
-    if (!MayChange()) {
-        result = -1;
-        return;
-    }
-    InUse().RemoveFromGroup(groupId, entryId, &result);
+StoreResult PhonebookDB::CallRemoveFromGroup(uint16_t groupId, uint16_t entryId) {
+    if (!BindLibrary()) return StoreResult::Invalid();
+    if (!MayChange()) return StoreResult::Gone();
+    int32_t code = -1;
+    InUse().RemoveFromGroup(groupId, entryId, &code);
+    NoteResult(code);
+    return StoreResult::Of(code);
 }

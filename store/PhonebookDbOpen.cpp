@@ -33,7 +33,14 @@ bool PhonebookDB::OpenFailed(const std::wstring& requestedPath) {
     return false;
 }
 
-bool PhonebookDB::Open(const std::wstring& requested, int depth, bool readOnlyWish) {
+bool PhonebookDB::Open(const std::wstring& requested, OpenOptions options) {
+    // Each open starts from the current kind and the wide family.
+    useWide_ = !options.eightBitFamilyFirst;
+    currentFormat_ = true;
+    return OpenAt(requested, 0, options.readOnly);
+}
+
+bool PhonebookDB::OpenAt(const std::wstring& requested, int depth, bool readOnlyWish) {
     if (requested.empty() || !BindLibrary() || depth > 2) return OpenFailed(requested);
     if (wide_.IsFileOpen() || ansi_.IsFileOpen()) Close();
     lost_ = false;
@@ -59,7 +66,7 @@ bool PhonebookDB::Open(const std::wstring& requested, int depth, bool readOnlyWi
     entryLimit_ = currentFormat_ ? kCurrentFormatLimit : kOldFormatLimit;
     if (useWide_ != family.wide()) {
         family.CloseFile();
-        if (InUse().available()) return Open(requested, depth + 1, readOnlyWish);
+        if (InUse().available()) return OpenAt(requested, depth + 1, readOnlyWish);
         return OpenFailed(requested);
     }
     if (!family.Signed()) return OpenFailed(requested);
@@ -107,17 +114,17 @@ void PhonebookDB::SetSearchText(const std::wstring& text) {
     InUse().SetFragments(pieces);
 }
 
-int32_t PhonebookDB::ListEntries(ItemList& list, bool includeGroups) {
+StoreResult PhonebookDB::ListEntries(ItemList& list, bool includeGroups) {
     list.reserve(200);
     list.clear();
-    if (!BindLibrary() || !IsFileOpen()) return kResultOk;
+    if (!BindLibrary() || !IsFileOpen()) return {};
     BookFamily& family = InUse();
     // A search never set is a search for everything.
     if (family.FragmentList().empty()) SetSearchText(L"");
 
     StoreRecord record(family.wide());
     InitRecord(record);
-    uint16_t cursor = 0xFFFF;
+    uint16_t cursor = pbdb::kNoId;  // the enumeration starts before the first record
     int32_t end = 0;
     bool keepGoing = true;
     do {
@@ -136,5 +143,5 @@ int32_t PhonebookDB::ListEntries(ItemList& list, bool includeGroups) {
         lost_ = true;
         reporter_->BookReplaced(path_);
     }
-    return result;
+    return StoreResult::Of(result);
 }

@@ -67,17 +67,18 @@ void PhonebookDB::NoteResult(int32_t result) {
     // are about the book's contents; anything else is the system's word on
     // the file.
     switch (result) {
-        case kResultOk: case 2: case 13: case kResultFull: case kResultDuplicate: case 87: case -1:
+        case pbdb::kPbOk: case pbdb::kPbNotFound: case pbdb::kPbDamaged: case pbdb::kPbFull:
+        case pbdb::kPbDuplicate: case pbdb::kPbInvalidArgument: case -1:
             return;
         default:
             lastFileRefusal_ = result;
     }
 }
 
-void PhonebookDB::ReportWriteFailure(int32_t result) {
-    if (result == kResultOk || result == kResultFull || result == kResultDuplicate || lost_) return;
+void PhonebookDB::ReportWriteFailure(StoreResult result) {
+    if (result.ok() || result == StoreOutcome::kFull || result == StoreOutcome::kDuplicate || lost_) return;
     // The library passes the system's error code on for what the file refused;
     // a lock another program held too long is its own news: try again.
-    if (result == pbdb::kPbBusy) reporter_->BookBusy(path_);
-    else reporter_->ChangeNotWritten(path_, result);
+    if (result == StoreOutcome::kBusy) reporter_->BookBusy(path_);
+    else reporter_->ChangeNotWritten(path_, result.code());
 }

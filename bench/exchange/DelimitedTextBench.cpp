@@ -178,9 +178,7 @@ int main() {
 
     CPhonebook model(frame);
     model.AttachPrimaryList(&list);
-    model.store().setUseWide(true);
-    model.store().setCurrentFormat(true);
-    model.store().Open(book, 0, false);
+    model.store().Open(book);
     model.Reload(true);
     int rows = list.GetItemCount();
     std::wstring output = dir + L"bench-export.csv";

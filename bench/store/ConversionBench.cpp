@@ -49,8 +49,7 @@ int main() {
     // Floor: the same records and memberships written to a new file.
     PhonebookDB old;
     old.IsLibraryPresent();
-    old.setUseWide(true);
-    old.Open(source, 0, true);
+    old.Open(source, {.readOnly = true});
     ItemList items;
     old.SetSearchText(L"");
     old.ListEntries(items, true);
@@ -89,10 +88,8 @@ int main() {
             fresh.AddEntry(*record, false);
             const auto group = static_cast<uint16_t>(record->id());
             for (const ItemPtr& member : members[i]) {
-                int32_t result = -1;
                 fresh.CallAddToGroup(
-                    group, idOf[member->GetText(PhonebookItem::kName) + L"\n" + member->GetText(PhonebookItem::kFax)],
-                    result);
+                    group, idOf[member->GetText(PhonebookItem::kName) + L"\n" + member->GetText(PhonebookItem::kFax)]);
             }
         }
         return bench::NowMs() - start;

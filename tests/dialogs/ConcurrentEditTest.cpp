@@ -36,7 +36,7 @@ class OtherEditor {
 public:
     explicit OtherEditor(const std::wstring& path) {
         book_.IsLibraryPresent();
-        opened_ = book_.Open(path, 0, false);
+        opened_ = book_.Open(path);
     }
     ~OtherEditor() { book_.Close(); }
     OtherEditor(const OtherEditor&) = delete;
@@ -45,22 +45,20 @@ public:
     // Changes the record `name` (`fax` empty for a group) as `change` says.
     bool Change(const std::wstring& name, const std::wstring& fax, const std::function<void(StoreRecord&)>& change) {
         auto record = book_.MakeRecord();
-        if (!opened_ || book_.GetEntry(*record, name, fax, kIdByName) != kResultOk) return false;
+        if (!opened_ || book_.GetEntry(*record, name, fax, kIdByName) != StoreOutcome::kOk) return false;
         change(*record);
-        int32_t result = kResultOk;
-        book_.ModifyEntry(static_cast<uint16_t>(record->id()), *record, result);
-        return result == kResultOk;
+        return book_.ModifyEntry(static_cast<uint16_t>(record->id()), *record).ok();
     }
     // Makes the entry `name` a member of the group `group`.
     bool AddMember(const std::wstring& group, const std::wstring& name, const std::wstring& fax) {
         auto record = book_.MakeRecord();
-        if (!opened_ || book_.GetEntry(*record, group, L"", kIdByName) != kResultOk) return false;
+        if (!opened_ || book_.GetEntry(*record, group, L"", kIdByName) != StoreOutcome::kOk) return false;
         return book_.AddToGroup(static_cast<uint16_t>(record->id()), name, fax);
     }
     bool Remove(const std::wstring& name, const std::wstring& fax) {
         auto record = book_.MakeRecord();
-        if (!opened_ || book_.GetEntry(*record, name, fax, kIdByName) != kResultOk) return false;
-        return book_.RemoveEntry(static_cast<uint16_t>(record->id())) == kResultOk;
+        if (!opened_ || book_.GetEntry(*record, name, fax, kIdByName) != StoreOutcome::kOk) return false;
+        return book_.RemoveEntry(static_cast<uint16_t>(record->id())) == StoreOutcome::kOk;
     }
 
 private:

@@ -317,10 +317,10 @@ TEST_F(Groups, AChangeTheFileRefusesKeepsTheDialogOpenAndSaysSo) {
             // Another program removes the group while its dialog is open.
             PhonebookDB other;
             other.IsLibraryPresent();
-            ASSERT_TRUE(other.Open(path, 0, false));
+            ASSERT_TRUE(other.Open(path));
             auto record = other.MakeRecord();
-            ASSERT_EQ(other.GetEntry(*record, L"Crew", L"", kIdByName), kResultOk);
-            ASSERT_EQ(other.RemoveEntry(static_cast<uint16_t>(record->id())), kResultOk);
+            ASSERT_EQ(other.GetEntry(*record, L"Crew", L"", kIdByName), StoreOutcome::kOk);
+            ASSERT_EQ(other.RemoveEntry(static_cast<uint16_t>(record->id())), StoreOutcome::kOk);
             other.Close();
 
             c.change(d);

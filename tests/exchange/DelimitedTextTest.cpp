@@ -426,10 +426,10 @@ TEST_F(DelimitedText, EveryExportReadsBackAsTheSameBook) {
                                .organization = L"\u0401\u043B\u043A\u0430, \"\u041E\u041E\u041E\""};
     for (bool utf8 : {true, false}) {
         std::wstring source = FreshBook(utf8 ? L"source8.cpb2" : L"sourceA.cpb2");
-        for (const EntryFields& e : latin) ASSERT_EQ(Window()->model()->CreateEntry(e, false, true), 0);
+        for (const EntryFields& e : latin) ASSERT_EQ(Window()->model()->CreateEntry(e, false, true), StoreOutcome::kOk);
         // The code page cannot hold Hebrew or Cyrillic: those go with UTF-8 only.
         if (utf8) {
-            ASSERT_EQ(Window()->model()->CreateEntry(other, false, true), 0);
+            ASSERT_EQ(Window()->model()->CreateEntry(other, false, true), StoreOutcome::kOk);
         }
         const auto original = Entries();
         ASSERT_EQ(original.size(), utf8 ? 4u : 3u);

@@ -23,14 +23,16 @@ public:
     unsigned Limit() const override { return limit_; }
     const EntryRules& Rules() const override { return rules_; }
     bool CanHold(std::wstring_view text) const override { return !canHold || canHold(text); }
-    int32_t Add(const EntryFields& fields, uint16_t& id) override {
-        if (refuseAfter >= 0 && static_cast<int>(entries.size()) >= refuseAfter) return 112;  // a full disk
+    StoreResult Add(const EntryFields& fields, uint16_t& id) override {
+        if (refuseAfter >= 0 && static_cast<int>(entries.size()) >= refuseAfter) {
+            return {StoreOutcome::kRefused, 112};  // a full disk
+        }
         for (const EntryFields& e : entries) {
-            if (e.name == fields.name && e.fax == fields.fax) return 18;
+            if (e.name == fields.name && e.fax == fields.fax) return {StoreOutcome::kDuplicate, 18};
         }
         entries.push_back(fields);
         id = Id(entries.size() - 1);
-        return 0;
+        return {};
     }
     bool PutInGroup(const std::wstring& group, const std::vector<uint16_t>& members) override {
         auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == group; });

@@ -160,20 +160,20 @@ TEST_F(Model, SelectionOfTheCurrentList) {
 
 TEST_F(Model, CreatesEntriesAndGroupsWithTheFamilyLimits) {
     ASSERT_TRUE(Open(MakeBook(L"create.cpb2", L"cpb2", kBook)));
-    EXPECT_EQ(model->CreateEntry(EntryFields{.name = L"   ", .fax = L"1"}, true, true), 1);
-    EXPECT_EQ(model->CreateEntry(EntryFields{.name = std::wstring(40, L'n'), .fax = L"040 4"}, false, true), kResultOk);
+    EXPECT_EQ(model->CreateEntry(EntryFields{.name = L"   ", .fax = L"1"}, true, true), StoreOutcome::kInvalid);
+    EXPECT_EQ(model->CreateEntry(EntryFields{.name = std::wstring(40, L'n'), .fax = L"040 4"}, false, true), StoreOutcome::kOk);
     // shown at once, placed by name (after Cleo, before the group)
     EXPECT_EQ(Rows(),
               (std::vector<std::wstring>{L"Anna", L"Bert", L"Cleo", std::wstring(31, L'n'), L"[Sales]", L"Slash"}));
-    EXPECT_EQ(model->CreateEntry(EntryFields{.name = L"Anna", .fax = L"030 1"}, false, false), kResultDuplicate);
+    EXPECT_EQ(model->CreateEntry(EntryFields{.name = L"Anna", .fax = L"030 1"}, false, false), StoreOutcome::kDuplicate);
     EXPECT_EQ(driver.captions().size(), 0u);
-    EXPECT_EQ(model->CreateEntry(EntryFields{.name = L"Team"}, false, false), kResultOk);
+    EXPECT_EQ(model->CreateEntry(EntryFields{.name = L"Team"}, false, false), StoreOutcome::kOk);
     model->Reload(true);
     EXPECT_NE(RowOf(L"[Team]"), -1);  // no fax number: a group
 
     ASSERT_TRUE(Open(MakeBook(L"create.pb", L"pb", kBook)));
     ASSERT_FALSE(model->store().useWide());
-    EXPECT_EQ(model->CreateEntry(EntryFields{.name = L"Zero", .fax = L"5", .mailbox = L"0"}, false, false), kResultOk);
+    EXPECT_EQ(model->CreateEntry(EntryFields{.name = L"Zero", .fax = L"5", .mailbox = L"0"}, false, false), StoreOutcome::kOk);
     model->Reload(true);
     EXPECT_EQ(model->GetMailbox(RowOf(L"Zero")), L"");  // an old book keeps "0" as no mailbox
 }
@@ -244,8 +244,7 @@ TEST_F(Model, CopiesSelectedEntriesIntoThePersonalPhonebook) {
     EXPECT_EQ(Rows().size(), 5u);
 
     CPhonebook other(window.hwnd());
-    other.store().setUseWide(true);
-    ASSERT_TRUE(other.store().Open(personal, 0, true));
+    ASSERT_TRUE(other.store().Open(personal, {.readOnly = true}));
     ItemList items;
     other.store().SetSearchText(L"");
     other.store().ListEntries(items, true);
@@ -267,10 +266,10 @@ TEST_F(Model, CopiesManyRowsOpeningThePersonalPhonebookOnce) {
     };
     const auto personalHolds = [&](const std::wstring& personal) {
         CPhonebook other(window.hwnd());
-        EXPECT_TRUE(other.store().Open(personal, 0, true));
+        EXPECT_TRUE(other.store().Open(personal, {.readOnly = true}));
         ItemList items;
         other.store().SetSearchText(L"");
-        EXPECT_EQ(other.store().ListEntries(items, true), kResultOk);
+        EXPECT_EQ(other.store().ListEntries(items, true), StoreOutcome::kOk);
         return items.size();
     };
     ASSERT_TRUE(Open(source, true));

@@ -168,7 +168,7 @@ TEST_F(StoreMessages, TheModelsStoreTellsThroughTheWindowThatOpenedIt) {
         owner = ::GetWindow(dialog, GW_OWNER);
         ts::PressButton(dialog, IDC_RESULT_BUTTON);
     });
-    EXPECT_FALSE(model->store().Open(folder.File(L"missing.cpb2"), 0, false));
+    EXPECT_FALSE(model->store().Open(folder.File(L"missing.cpb2")));
     EXPECT_EQ(driver.pending(), 0u);
     EXPECT_EQ(owner, window.hwnd());
 }

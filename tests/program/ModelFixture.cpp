@@ -40,9 +40,7 @@ std::wstring ModelFixture::MakeBook(const wchar_t* name, const wchar_t* kind, co
 
 bool ModelFixture::Open(const std::wstring& path, bool readOnly) {
     PhonebookDB& store = model->store();
-    store.setUseWide(true);
-    store.setCurrentFormat(true);
-    if (!store.Open(path, 0, readOnly)) return false;
+    if (!store.Open(path, {.readOnly = readOnly})) return false;
     model->Reload(true);
     return true;
 }

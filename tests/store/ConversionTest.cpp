@@ -89,7 +89,7 @@ TEST_F(Conversion, CopiesEveryEntryGroupAndMemberIntoTheNewFile) {
         // The new file is of the current format; the old one is as it was.
         PhonebookDB check;
         PrepareStore(check);
-        ASSERT_TRUE(check.Open(target, 0, false));
+        ASSERT_TRUE(check.Open(target));
         EXPECT_TRUE(check.currentFormat());
         EXPECT_EQ(check.entryLimit(), 2500);
         EXPECT_EQ(Contents(source), before);

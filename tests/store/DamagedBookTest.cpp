@@ -89,7 +89,7 @@ TEST_F(DamagedBook, OpensWithWhatCameBeforeAndNamesTheKeptCopyOnce) {
         {
             PhonebookDB db;
             PrepareStore(db);
-            ASSERT_TRUE(db.Open(path, 0, true));
+            ASSERT_TRUE(db.Open(path, {.readOnly = true}));
             EXPECT_EQ(Names(db), (std::vector<std::wstring>{L"Anna", L"Bob"}));
         }
         ASSERT_EQ(seams.boxes.size(), 1u);
@@ -101,7 +101,7 @@ TEST_F(DamagedBook, OpensWithWhatCameBeforeAndNamesTheKeptCopyOnce) {
         {
             PhonebookDB db;
             PrepareStore(db);
-            ASSERT_TRUE(db.Open(path, 0, false));
+            ASSERT_TRUE(db.Open(path));
             EXPECT_FALSE(db.readOnly());
             EXPECT_EQ(Names(db), (std::vector<std::wstring>{L"Anna", L"Bob"}));
         }
@@ -120,7 +120,7 @@ TEST_F(DamagedBook, OpensWithWhatCameBeforeAndNamesTheKeptCopyOnce) {
         {
             PhonebookDB db;
             PrepareStore(db);
-            ASSERT_TRUE(db.Open(path, 0, false));
+            ASSERT_TRUE(db.Open(path));
             EXPECT_EQ(Names(db).size(), 2u);
         }
         EXPECT_TRUE(seams.boxes.empty());

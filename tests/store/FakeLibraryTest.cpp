@@ -19,7 +19,7 @@ TEST_F(FakeLibrary, AFamilyMissingOneNameIsDroppedAndOpeningGoesToTheOther) {
     Use(L"no-wide-remove-from-group");
     PhonebookDB db;
     PrepareRecordedStore(db);
-    ASSERT_TRUE(db.Open(folder.File(L"old.pb"), 0, false));
+    ASSERT_TRUE(db.Open(folder.File(L"old.pb")));
     EXPECT_FALSE(db.wideAvailable());
     EXPECT_TRUE(db.ansiAvailable());
     EXPECT_FALSE(db.useWide());
@@ -39,7 +39,7 @@ TEST_F(FakeLibrary, FamiliesThatKeepPassingTheFileOnFailAtDepthThree) {
     PhonebookDB db;
     PrepareRecordedStore(db);
     std::wstring path = folder.File(L"odd.cpb2");
-    EXPECT_FALSE(db.Open(path, 0, false));
+    EXPECT_FALSE(db.Open(path));
     EXPECT_EQ(reported.calls, std::vector<std::wstring>{L"OpenFailed " + path});
     EXPECT_TRUE(db.path().empty());
     EXPECT_TRUE(db.readOnly());
@@ -58,9 +58,8 @@ TEST_F(FakeLibrary, AFailedOpenLetsGoOfTheFileWhileTheStoreLives) {
         const std::wstring path = folder.File(wide ? L"unsigned.cpb2" : L"unsigned.pb");
         PhonebookDB db;
         PrepareRecordedStore(db);
-        db.setUseWide(wide);
         reported.calls.clear();
-        EXPECT_FALSE(db.Open(path, 0, false));
+        EXPECT_FALSE(db.Open(path, {.eightBitFamilyFirst = !wide}));
         EXPECT_EQ(reported.calls, std::vector<std::wstring>{L"OpenFailed " + path});
         EXPECT_FALSE(db.IsFileOpen());
         // Another program can have the file to itself, and the user can delete it.
@@ -75,7 +74,7 @@ TEST_F(FakeLibrary, AGroupIsNeitherListedNorAddedAsAMember) {
     Use(L"odd-groups");
     PhonebookDB db;
     PrepareRecordedStore(db);
-    ASSERT_TRUE(db.Open(folder.File(L"odd.cpb"), 0, false));
+    ASSERT_TRUE(db.Open(folder.File(L"odd.cpb")));
     ASSERT_TRUE(db.useWide());
 
     // Team's member array holds Bert, the group Crew and an id that is gone:
@@ -101,7 +100,7 @@ TEST_F(FakeLibrary, AListingStopsOneRecordPastTheEntryLimit) {
     Use(L"endless");
     PhonebookDB db;
     PrepareRecordedStore(db);
-    ASSERT_TRUE(db.Open(folder.File(L"endless.cpb"), 0, false));
+    ASSERT_TRUE(db.Open(folder.File(L"endless.cpb")));
     EXPECT_EQ(db.entryLimit(), 1000);
     ItemList items;
     db.SetSearchText(L"");
@@ -115,14 +114,14 @@ TEST_F(FakeLibrary, WithoutTheLibraryNothingHappensAndOnlyOpeningSaysSo) {
     PrepareRecordedStore(db);
     EXPECT_FALSE(db.IsLibraryPresent());
     auto record = db.MakeRecord();
-    EXPECT_EQ(db.GetEntry(*record, L"a", L"1", kIdByName), -1);
-    EXPECT_EQ(db.RemoveEntry(3), -1);
-    EXPECT_EQ(db.AddEntry(*record, true), -1);
+    EXPECT_EQ(db.GetEntry(*record, L"a", L"1", kIdByName), StoreOutcome::kInvalid);
+    EXPECT_EQ(db.RemoveEntry(3), StoreOutcome::kInvalid);
+    EXPECT_EQ(db.AddEntry(*record, true), StoreOutcome::kInvalid);
     ItemList items;
     db.ListEntries(items, true);
     EXPECT_TRUE(items.empty());
     EXPECT_TRUE(reported.calls.empty());
-    EXPECT_FALSE(db.Open(folder.File(L"a.cpb2"), 0, false));
+    EXPECT_FALSE(db.Open(folder.File(L"a.cpb2")));
     EXPECT_EQ(reported.calls, std::vector<std::wstring>{L"OpenFailed " + folder.File(L"a.cpb2")});
 }
 

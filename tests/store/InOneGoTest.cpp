@@ -53,7 +53,7 @@ TEST_F(InOneGo, RemovingManyRowsWaitsForTheDiskOnce) {
     const std::wstring path = MakeBook(L"book.cpb2", 40, 0, L"cpb2");
     PhonebookDB db;
     PrepareStore(db);
-    ASSERT_TRUE(db.Open(path, 0, false));
+    ASSERT_TRUE(db.Open(path));
     ItemList items;
     db.SetSearchText(L"");
     db.ListEntries(items, true);
@@ -96,23 +96,21 @@ TEST_F(WithoutOptionalCalls, ChangesAndOpeningWorkAsBefore) {
     PhonebookDB::SetLibraryFolderForTests(ts::BinFolder() + L"fakes\\odd-groups\\");
     PhonebookDB db;
     PrepareStore(db);
-    ASSERT_TRUE(db.Open(folder.File(L"odd.cpb2"), 0, false));
+    ASSERT_TRUE(db.Open(folder.File(L"odd.cpb2")));
     EXPECT_TRUE(seams.boxes.empty()) << "an open without a report said something";
     {
         PhonebookDB::ChangesInOneGo inOneGo(db);
         auto record = db.MakeRecord();
         record->SetName(L"Eve");
         record->SetFax(L"5");
-        EXPECT_EQ(db.AddEntry(*record, false), kResultOk);
-        int32_t result = -1;
-        db.CallAddToGroup(1, static_cast<uint16_t>(record->id()), result);
-        EXPECT_EQ(result, kResultOk);
+        EXPECT_EQ(db.AddEntry(*record, false), StoreOutcome::kOk);
+        EXPECT_EQ(db.CallAddToGroup(1, static_cast<uint16_t>(record->id())), StoreOutcome::kOk);
     }
     // Removing many rows asks once and removes them, as ever.
     ItemList two;
     for (uint16_t id : {2, 4}) {  // Bert and Dora of the scripted book
         auto record = db.MakeRecord();
-        ASSERT_EQ(db.GetEntry(*record, L"", L"", id), kResultOk);
+        ASSERT_EQ(db.GetEntry(*record, L"", L"", id), StoreOutcome::kOk);
         db.AppendItemFromRecord(two, *record);
     }
     std::vector<RowMark> rows{{0, false}, {1, false}};

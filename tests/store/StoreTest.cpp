@@ -29,11 +29,9 @@ protected:
     }
     bool OpenBook(PhonebookDB& db, const std::wstring& path, bool readOnly = false) {
         PrepareStore(db);
-        db.setUseWide(true);
-        db.setCurrentFormat(true);
-        return db.Open(path, 0, readOnly);
+        return db.Open(path, {.readOnly = readOnly});
     }
-    int32_t Add(PhonebookDB& db, const std::wstring& name, const std::wstring& fax, bool messages = false,
+    StoreResult Add(PhonebookDB& db, const std::wstring& name, const std::wstring& fax, bool messages = false,
                 uint8_t kind = kKindEntry) {
         auto record = db.MakeRecord();
         record->setKind(kind);
@@ -91,7 +89,7 @@ TEST_F(Store, AFileThatCannotBeWrittenOpensReadOnlyWithoutAMessage) {
     EXPECT_TRUE(OpenBook(db, path));
     EXPECT_TRUE(db.readOnly());
     EXPECT_EQ(Names(db, L"").size(), 2u);
-    EXPECT_NE(Add(db, L"New", L"1"), kResultOk);
+    EXPECT_NE(Add(db, L"New", L"1"), StoreOutcome::kOk);
     db.Close();
     ::CloseHandle(reader);
     EXPECT_TRUE(seams.boxes.empty());
@@ -127,7 +125,7 @@ TEST_F(Store, CreatingGivesAnOpenWritableCurrentBook) {
     EXPECT_TRUE(db.currentFormat());
     EXPECT_EQ(db.entryLimit(), 2500);
     EXPECT_FALSE(db.IsAtEntryLimit(0, true));
-    EXPECT_EQ(Add(db, L"Anna", L"030 1"), kResultOk);
+    EXPECT_EQ(Add(db, L"Anna", L"030 1"), StoreOutcome::kOk);
     EXPECT_FALSE(db.Create(L""));
 }
 
@@ -153,23 +151,23 @@ TEST_F(Store, DuplicatesAndAFullBookAreReportedOnce) {
     PhonebookDB db;
     ASSERT_TRUE(OpenBook(db, path));
     ResultDialogSeen full = ExpectResultDialog();
-    EXPECT_EQ(Add(db, L"One More", L"123", true), kResultFull);
+    EXPECT_EQ(Add(db, L"One More", L"123", true), StoreOutcome::kFull);
     EXPECT_EQ(full->caption, app::Text(txt::PhonebookFullTitle));
     EXPECT_EQ(full->text, cvn::FormatText(app::Text(txt::PhonebookFull), {1000u}));
-    EXPECT_EQ(Add(db, L"One More", L"123", false), kResultFull);
+    EXPECT_EQ(Add(db, L"One More", L"123", false), StoreOutcome::kFull);
     EXPECT_TRUE(db.IsAtEntryLimit(1000, false));
     EXPECT_FALSE(db.IsAtEntryLimit(999, true));
 
     PhonebookDB wide;
     PrepareStore(wide);
     ASSERT_TRUE(wide.Create(folder.File(L"dup.cpb2")));
-    ASSERT_EQ(Add(wide, L"Anna", L"030 1"), kResultOk);
+    ASSERT_EQ(Add(wide, L"Anna", L"030 1"), StoreOutcome::kOk);
     ResultDialogSeen entry = ExpectResultDialog();
-    EXPECT_EQ(Add(wide, L"Anna", L"030 1", true), kResultDuplicate);
+    EXPECT_EQ(Add(wide, L"Anna", L"030 1", true), StoreOutcome::kDuplicate);
     EXPECT_EQ(entry->caption, app::Text(txt::DuplicateEntryTitle));
     EXPECT_EQ(entry->text, cvn::FormatText(app::Text(txt::DuplicateEntry), {L"Anna", L"030 1"}));
-    EXPECT_EQ(Add(wide, L"Anna", L"030 2"), kResultOk);  // another fax number is another entry
-    EXPECT_EQ(Add(wide, L"Anna", L"030 1", false), kResultDuplicate);
+    EXPECT_EQ(Add(wide, L"Anna", L"030 2"), StoreOutcome::kOk);  // another fax number is another entry
+    EXPECT_EQ(Add(wide, L"Anna", L"030 1", false), StoreOutcome::kDuplicate);
     EXPECT_EQ(driver.pending(), 0u);
 }
 
@@ -180,19 +178,16 @@ TEST_F(Store, ChangesAnEntryAndRefusesATakenName) {
     Add(db, L"Anna", L"1");
     Add(db, L"Bert", L"2");
     auto record = db.MakeRecord();
-    ASSERT_EQ(db.GetEntry(*record, L"Anna", L"1", kIdByName), kResultOk);
+    ASSERT_EQ(db.GetEntry(*record, L"Anna", L"1", kIdByName), StoreOutcome::kOk);
     record->SetExtra(kExtraOrganization, L"Acme");
-    int32_t result = -1;
-    db.ModifyEntry(static_cast<uint16_t>(record->id()), *record, result);
-    EXPECT_EQ(result, kResultOk);
+    EXPECT_EQ(db.ModifyEntry(static_cast<uint16_t>(record->id()), *record), StoreOutcome::kOk);
     auto again = db.MakeRecord();
-    ASSERT_EQ(db.GetEntry(*again, L"", L"", static_cast<uint16_t>(record->id())), kResultOk);
+    ASSERT_EQ(db.GetEntry(*again, L"", L"", static_cast<uint16_t>(record->id())), StoreOutcome::kOk);
     EXPECT_EQ(again->Extra(kExtraOrganization), L"Acme");
 
     record->SetName(L"Bert");
     record->SetFax(L"2");
-    db.ModifyEntry(static_cast<uint16_t>(record->id()), *record, result);
-    EXPECT_EQ(result, kResultDuplicate);
+    EXPECT_EQ(db.ModifyEntry(static_cast<uint16_t>(record->id()), *record), StoreOutcome::kDuplicate);
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_EQ(seams.boxes[0].owner, owner.hwnd());
     EXPECT_EQ(seams.boxes[0].caption, app::Text(txt::DuplicateEntryTitle));
@@ -231,7 +226,7 @@ TEST_F(Store, RemovesAfterAskingOnceAndSkipsWhatIsGone) {
     // Many, confirmed once; one of them went meanwhile and is skipped.
     items = itemsOf({L"A", L"B", L"C"});
     rows = {{0, false}, {1, false}, {2, false}};
-    ASSERT_EQ(db.RemoveEntry(static_cast<uint16_t>(items[1]->id)), kResultOk);
+    ASSERT_EQ(db.RemoveEntry(static_cast<uint16_t>(items[1]->id)), StoreOutcome::kOk);
     seams.boxes.clear();
     db.RemoveItems(items, rows);
     EXPECT_EQ(seams.boxes.size(), 1u);
@@ -269,9 +264,9 @@ TEST_F(Store, GroupsTheirNamesAndMembers) {
     EXPECT_FALSE(db.AddToGroup(team, L"Nobody", L"9"));
     // An entry stored without a fax number: the library finds it by its name
     // alone, and still this call never adds it.
-    ASSERT_EQ(Add(db, L"Dora", L""), kResultOk);
+    ASSERT_EQ(Add(db, L"Dora", L""), StoreOutcome::kOk);
     auto dora = db.MakeRecord();
-    ASSERT_EQ(db.GetEntry(*dora, L"Dora", L"", kIdByName), kResultOk);
+    ASSERT_EQ(db.GetEntry(*dora, L"Dora", L"", kIdByName), StoreOutcome::kOk);
     EXPECT_FALSE(db.AddToGroup(team, L"Dora", L""));
     EXPECT_EQ(db.CurrentRecord()->memberCount(), 2);
 
@@ -287,17 +282,15 @@ TEST_F(Store, GroupsTheirNamesAndMembers) {
     // This library takes no group as a member of another. (The store's own
     // rules for a group found by name and fax, or listed among the members,
     // need a library that allows them: see the scripted libraries' tests.)
-    int32_t result = kResultOk;
-    db.CallAddToGroup(team, other, result);
-    EXPECT_NE(result, kResultOk);
+    EXPECT_NE(db.CallAddToGroup(team, other), StoreOutcome::kOk);
     ASSERT_TRUE(db.LoadGroup(team));
     EXPECT_EQ(db.CurrentRecord()->memberCount(), 2);
 
     // A removed entry leaves its group; the others stay listed.
     ItemList members;
     auto anna = db.MakeRecord();
-    ASSERT_EQ(db.GetEntry(*anna, L"Anna", L"1", kIdByName), kResultOk);
-    ASSERT_EQ(db.RemoveEntry(static_cast<uint16_t>(anna->id())), kResultOk);
+    ASSERT_EQ(db.GetEntry(*anna, L"Anna", L"1", kIdByName), StoreOutcome::kOk);
+    ASSERT_EQ(db.RemoveEntry(static_cast<uint16_t>(anna->id())), StoreOutcome::kOk);
     ASSERT_TRUE(db.LoadGroup(team));
     EXPECT_EQ(db.CurrentRecord()->memberCount(), 1);
     db.ListGroupMembers(members);
@@ -319,7 +312,7 @@ TEST_F(Store, GroupsTheirNamesAndMembers) {
     EXPECT_FALSE(db.AddGroupMembers(team, ItemList{}));
     ItemList cleo;
     auto record = db.MakeRecord();
-    ASSERT_EQ(db.GetEntry(*record, L"Cleo", L"3", kIdByName), kResultOk);
+    ASSERT_EQ(db.GetEntry(*record, L"Cleo", L"3", kIdByName), StoreOutcome::kOk);
     db.AppendItemFromRecord(cleo, *record);
     EXPECT_TRUE(db.AddGroupMembers(team, cleo));
     EXPECT_EQ(db.CurrentRecord()->memberCount(), 2);
@@ -334,9 +327,9 @@ TEST_F(Store, TellsItsReporterWhatItRefusesAndAsks) {
     ASSERT_TRUE(OpenBook(ansi, MakeBook(L"full.pb", L"pb", 999, 1)));
     for (PhonebookDB* db : {&oldWide, &ansi, &current}) PrepareRecordedStore(*db);
     ASSERT_TRUE(current.Create(folder.File(L"room.cpb2")));
-    ASSERT_EQ(Add(current, L"Anna", L"030 1"), kResultOk);
-    ASSERT_EQ(Add(current, L"Sales", L"", false, kKindGroup), kResultOk);
-    ASSERT_EQ(Add(current, L"Crew", L"", false, kKindGroup), kResultOk);
+    ASSERT_EQ(Add(current, L"Anna", L"030 1"), StoreOutcome::kOk);
+    ASSERT_EQ(Add(current, L"Sales", L"", false, kKindGroup), StoreOutcome::kOk);
+    ASSERT_EQ(Add(current, L"Crew", L"", false, kKindGroup), StoreOutcome::kOk);
     ItemList anna;
     current.SetSearchText(L"anna");
     current.ListEntries(anna, false);
@@ -359,7 +352,7 @@ TEST_F(Store, TellsItsReporterWhatItRefusesAndAsks) {
         {"group renamed onto a taken name",
          [&] {
              auto crew = current.MakeRecord();
-             ASSERT_EQ(current.GetEntry(*crew, L"Crew", L"", kIdByName), kResultOk);
+             ASSERT_EQ(current.GetEntry(*crew, L"Crew", L"", kIdByName), StoreOutcome::kOk);
              ASSERT_TRUE(current.LoadGroup(static_cast<uint16_t>(crew->id())));
              EXPECT_FALSE(current.RenameGroup(L"[Sales]"));
          },
@@ -389,10 +382,10 @@ TEST_F(Store, AnsiBookKeepsTextsOfItsCodePage) {
     PhonebookDB db;
     ASSERT_TRUE(OpenBook(db, path));
     ASSERT_FALSE(db.useWide());
-    ASSERT_EQ(Add(db, L"Jürgen Weiß", L"030 1"), kResultOk);
+    ASSERT_EQ(Add(db, L"Jürgen Weiß", L"030 1"), StoreOutcome::kOk);
     EXPECT_EQ(Names(db, L"jür"), std::vector<std::wstring>{L"Jürgen Weiß"});
     auto record = db.MakeRecord();
-    EXPECT_EQ(db.GetEntry(*record, L"Jürgen Weiß", L"030 1", kIdByName), kResultOk);
+    EXPECT_EQ(db.GetEntry(*record, L"Jürgen Weiß", L"030 1", kIdByName), StoreOutcome::kOk);
 }
 
 }  // namespace
