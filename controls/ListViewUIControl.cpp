@@ -97,15 +97,19 @@ void ListViewUIControl::SizeColumns(int room) {
     // Columns made or removed behind the wrapper's back share the room evenly.
     std::vector<unsigned> shares = percents_;
     if (shares.size() != static_cast<size_t>(columns)) shares.assign(static_cast<size_t>(columns), 100u / columns);
+    // Shares first, then the columns sized to their titles in what is left;
+    // never more than the room still left, so the total never passes it.
     int left = room;
-    for (int c = 0; c < columns; ++c) {
-        if (shares[static_cast<size_t>(c)] == 0) left -= static_cast<int>(::SendMessageW(list_, LVM_GETCOLUMNWIDTH, c, 0));
-    }
     for (int c = 0; c < columns; ++c) {
         const unsigned share = shares[static_cast<size_t>(c)];
         if (share == 0) continue;
-        // Never more than the room still left, so the total never passes it.
-        const int width = std::clamp(static_cast<int>(static_cast<long long>(room) * share / 100), 0, std::max(left, 0));
+        const int width = std::clamp(static_cast<int>(static_cast<long long>(room) * share / 100), 0, left);
+        left -= width;
+        ::SendMessageW(list_, LVM_SETCOLUMNWIDTH, c, width);
+    }
+    for (int c = 0; c < columns; ++c) {
+        if (shares[static_cast<size_t>(c)] != 0) continue;
+        const int width = std::min(static_cast<int>(::SendMessageW(list_, LVM_GETCOLUMNWIDTH, c, 0)), left);
         left -= width;
         ::SendMessageW(list_, LVM_SETCOLUMNWIDTH, c, width);
     }

@@ -34,7 +34,8 @@ public:
     WORD GetControlId() const { return controlId_; }
 
     // `percent`: the column's share of the room the list has for its
-    // columns (its width less a vertical scroll bar); 0 sizes it to its title.
+    // columns (its width less a vertical scroll bar); 0 sizes it to its
+    // title, within the room the shares leave.
     void InsertColumn(int index, const std::wstring& title, unsigned percent);
     int GetColumnCount() const;
     // Gives the columns their shares of the room the list has, so that they
