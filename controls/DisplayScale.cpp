@@ -28,6 +28,14 @@ int Scale(int pixels, UINT dpi) {
     return ::MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(kStandard));
 }
 
+int SystemMetric(int index, UINT dpi) {
+    // Windows 10 1607 and later; before, every window has the system's metrics.
+    using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+    static const auto forDpi = reinterpret_cast<GetSystemMetricsForDpiFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    return forDpi ? forDpi(index, dpi) : ::GetSystemMetrics(index);
+}
+
 int ArtPercent(UINT dpi) {
     // Between two drawings the larger one, shrunk, looks better than the
     // smaller one blown up.

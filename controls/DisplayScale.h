@@ -15,6 +15,8 @@ UINT OfWindow(HWND window);
 UINT OfSystem();
 // `pixels` at 96 dpi, at `dpi`.
 int Scale(int pixels, UINT dpi);
+// A system metric (GetSystemMetrics' SM_ index) as a window at `dpi` has it.
+int SystemMetric(int index, UINT dpi);
 // The artwork drawn for `dpi`, in per cent: 100, 150 or 200.
 int ArtPercent(UINT dpi);
 // Bitmap `id` of `module` as drawn for `dpi`; the 100 % drawing when there

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/DisplayScale.h"
 #include "shell/util/CorvaneString.h"
 
 ListViewUIControl::ListViewUIControl(WORD controlId) : controlId_(controlId) {}
@@ -26,8 +27,8 @@ void ListViewUIControl::Attach(HWND dialog) {
     dialog_route::Add(dialog, this);
     ::SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     ::SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
-    LRESULT size = ::SendMessageW(list_, LVM_APPROXIMATEVIEWRECT, 1, MAKELPARAM(-1, -1));
-    referenceWidth_ = LOWORD(size);
+    percents_.clear();
+    fittedRoom_ = -1;
 }
 
 void ListViewUIControl::InsertColumn(int index, const std::wstring& title, unsigned percent) {
@@ -37,13 +38,80 @@ void ListViewUIControl::InsertColumn(int index, const std::wstring& title, unsig
     column.cx = 1;
     column.pszText = const_cast<LPWSTR>(title.c_str());
     column.iSubItem = index;
-    ::SendMessageW(list_, LVM_INSERTCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
-    ::SendMessageW(list_, LVM_SETCOLUMNWIDTH, index, LVSCW_AUTOSIZE_USEHEADER);
-    if (referenceWidth_ == 0) {
-        referenceWidth_ = static_cast<unsigned>(::SendMessageW(list_, LVM_GETCOLUMNWIDTH, index, 0));
+    const int at = static_cast<int>(::SendMessageW(list_, LVM_INSERTCOLUMNW, index, reinterpret_cast<LPARAM>(&column)));
+    if (at < 0) return;
+    ::SendMessageW(list_, LVM_SETCOLUMNWIDTH, at, LVSCW_AUTOSIZE_USEHEADER);
+    percents_.insert(percents_.begin() + std::min<size_t>(static_cast<size_t>(at), percents_.size()), percent);
+    FitColumns();
+}
+
+void ListViewUIControl::FitColumns() {
+    if (list_ == nullptr) return;
+    SizeColumns(RoomForColumns());
+}
+
+void ListViewUIControl::RowsChanged() {
+    if (list_ == nullptr) return;
+    const int room = RoomForColumns();
+    // Only when the room changed: widths the user dragged stay while it holds.
+    if (room != fittedRoom_) SizeColumns(room);
+}
+
+int ListViewUIControl::RoomForColumns() const {
+    RECT client{};
+    ::GetClientRect(list_, &client);
+    const LONG_PTR style = ::GetWindowLongPtrW(list_, GWL_STYLE);
+    const UINT dpi = dpi::OfWindow(list_);
+    const int bar = dpi::SystemMetric(SM_CXVSCROLL, dpi);
+    // The room inside the border with neither scroll bar shown.
+    int width = client.right - client.left + ((style & WS_VSCROLL) ? bar : 0);
+    const int height = client.bottom - client.top + ((style & WS_HSCROLL) ? dpi::SystemMetric(SM_CYHSCROLL, dpi) : 0);
+    if (NeedsVerticalBar(height)) width -= bar;
+    return std::max(width, 0);
+}
+
+bool ListViewUIControl::NeedsVerticalBar(int height) const {
+    const int count = static_cast<int>(::SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0));
+    if (count <= 0) return false;
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    if (!::SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)) || row.bottom <= row.top) {
+        return false;
     }
-    if (percent != 0) {
-        ::SendMessageW(list_, LVM_SETCOLUMNWIDTH, index, LOWORD(percent * referenceWidth_ / 100));
+    int rowsShown = height;
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(list_, LVM_GETHEADER, 0, 0));
+    if (header && !(::GetWindowLongPtrW(list_, GWL_STYLE) & LVS_NOCOLUMNHEADER)) {
+        RECT h{};
+        ::GetWindowRect(header, &h);
+        rowsShown -= h.bottom - h.top;
+    }
+    rowsShown = std::max(rowsShown, 0) / (row.bottom - row.top);
+    // The list view shows its bar as soon as one row is not whole in view.
+    return count > rowsShown;
+}
+
+void ListViewUIControl::SizeColumns(int room) {
+    fittedRoom_ = room;
+    const int columns = GetColumnCount();
+    if (columns <= 0) return;
+    // Columns made or removed behind the wrapper's back share the room evenly.
+    std::vector<unsigned> shares = percents_;
+    if (shares.size() != static_cast<size_t>(columns)) shares.assign(static_cast<size_t>(columns), 100u / columns);
+    // Shares first, then the columns sized to their titles in what is left;
+    // never more than the room still left, so the total never passes it.
+    int left = room;
+    for (int c = 0; c < columns; ++c) {
+        const unsigned share = shares[static_cast<size_t>(c)];
+        if (share == 0) continue;
+        const int width = std::clamp(static_cast<int>(static_cast<long long>(room) * share / 100), 0, left);
+        left -= width;
+        ::SendMessageW(list_, LVM_SETCOLUMNWIDTH, c, width);
+    }
+    for (int c = 0; c < columns; ++c) {
+        if (shares[static_cast<size_t>(c)] != 0) continue;
+        const int width = std::min(static_cast<int>(::SendMessageW(list_, LVM_GETCOLUMNWIDTH, c, 0)), left);
+        left -= width;
+        ::SendMessageW(list_, LVM_SETCOLUMNWIDTH, c, width);
     }
 }
 
@@ -139,6 +207,7 @@ void ListViewUIControl::DeleteAllItems() {
     ::EnableWindow(list_, FALSE);
     ::SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
     ::EnableWindow(list_, TRUE);
+    RowsChanged();
 }
 
 void ListViewUIControl::DeleteItem(int index) {
@@ -146,6 +215,7 @@ void ListViewUIControl::DeleteItem(int index) {
     rows_.erase(rows_.begin() + index);
     // The list view moves the selection and focus of the rows after it.
     ::SendMessageW(list_, LVM_DELETEITEM, index, 0);
+    RowsChanged();
 }
 
 void ListViewUIControl::DeleteSelectedItems() {
@@ -270,6 +340,7 @@ void ListViewUIControl::RestoreView(const View& view) {
 
 void ListViewUIControl::SyncCount() {
     ::SendMessageW(list_, LVM_SETITEMCOUNT, rows_.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    RowsChanged();
 }
 
 bool ListViewUIControl::Answer(const NMHDR& notification, LRESULT& result) {

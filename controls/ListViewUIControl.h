@@ -33,8 +33,16 @@ public:
     HWND GetHandle() const { return list_; }
     WORD GetControlId() const { return controlId_; }
 
+    // `percent`: the column's share of the room the list has for its
+    // columns (its width less a vertical scroll bar); 0 sizes it to its
+    // title, within the room the shares leave.
     void InsertColumn(int index, const std::wstring& title, unsigned percent);
     int GetColumnCount() const;
+    // Gives the columns their shares of the room the list has, so that they
+    // never need a horizontal scroll bar. The wrapper does it again by itself
+    // whenever the rows come to need a vertical bar or stop needing it; call
+    // it when the list's size changes.
+    void FitColumns();
     int InsertItem(LPARAM data, bool redraw);
     // Between these the rows inserted reach the list view once, at the end,
     // not row by row: each count the list view takes lays out its scroll bar.
@@ -101,6 +109,13 @@ private:
     bool Answer(const NMHDR& notification, LRESULT& result);
     int FindText(const LVFINDINFOW& find, int start) const;
     void SyncCount();
+    // The rows came or went: the columns follow when the room changed.
+    void RowsChanged();
+    // The width the columns have without a horizontal scroll bar, less the
+    // vertical bar when the rows need one.
+    int RoomForColumns() const;
+    bool NeedsVerticalBar(int height) const;
+    void SizeColumns(int room);
     // Which rows are selected and focused, by data value, to give them back
     // after the rows moved.
     std::vector<LPARAM> SelectedData(LPARAM* focused) const;
@@ -116,7 +131,8 @@ private:
     WORD controlId_;
     HWND list_ = nullptr;
     HWND dialog_ = nullptr;
-    unsigned referenceWidth_ = 0;
+    std::vector<unsigned> percents_;  // per column, in the order inserted
+    int fittedRoom_ = -1;             // the room the columns were last given
     bool doubleClicked_ = false;
     bool selectionChanged_ = false;
     bool columnClicked_ = false;

@@ -19,7 +19,6 @@ constexpr int kStartWidth = 364;
 constexpr int kStartHeight = 268;
 constexpr int kMinTrackWidth = 580;
 constexpr int kMinTrackHeight = 362;
-constexpr int kColumnMargin = 24;
 
 struct ButtonSpec {
     int control;
@@ -348,13 +347,8 @@ void CPhoneBookDlg::Update(int subjectId) {
 
 void CPhoneBookDlg::OnSize() {
     if (!list_) return;
-    RECT client{};
-    ::GetClientRect(hwnd_, &client);
-    int columns = list_->GetColumnCount();
-    if (columns > 0) {
-        int width = LOWORD(client.right - client.left - dpi::Scale(kColumnMargin, dpi::OfWindow(hwnd_))) / columns;
-        for (int c = 0; c < columns; ++c) ::SendMessageW(list_->GetHandle(), LVM_SETCOLUMNWIDTH, c, width);
-    }
+    // The columns share the list's own width, so no horizontal bar hides a row.
+    list_->FitColumns();
     int first = list_->GetNextSelectedItem(0);
     ::SendMessageW(list_->GetHandle(), LVM_ENSUREVISIBLE, first == -1 ? 0 : first, FALSE);
     ::InvalidateRect(hwnd_, nullptr, TRUE);

@@ -112,6 +112,9 @@ private:
     void OpenPhonebook();
     void SavePhonebookAs();
     bool ConfirmReplaceWithNewBook(const std::wstring& path);
+    // Tells why the new book at `path` could not be made (the system's
+    // `error`) and which book is open instead.
+    void TellNotCreated(const std::wstring& path, DWORD error);
 
     // entry and group commands (PhoneBookEntryCommands.cpp)
     void Properties();

@@ -9,6 +9,7 @@
 #include "resources/MainDialogRes.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
+#include "shell/util/CorvaneString.h"
 #include "shell/util/OperatingSystem.h"
 #include "shell/util/ScopedHandles.h"
 #include "shell/util/TextFormat.h"
@@ -141,6 +142,19 @@ bool CPhoneBookDlg::ConfirmReplaceWithNewBook(const std::wstring& path) {
                               MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | app::MessageBoxReading()) == IDYES;
 }
 
+void CPhoneBookDlg::TellNotCreated(const std::wstring& path, DWORD error) {
+    // Said after the book open before came back, naming it: the user must not
+    // go on adding recipients to it as if it were the new one.
+    const std::wstring reason = cvn::Trim(cvn::SystemErrorText(error));
+    const std::wstring text =
+        currentPath_.empty()
+            ? cvn::FormatText(app::Text(txt::NewBookNotCreatedNoneOpen), {path, reason})
+            : cvn::FormatText(app::Text(txt::NewBookNotCreated), {path, reason, currentPath_});
+    ui::Beep(MB_ICONEXCLAMATION);
+    ui::ShowMessageBox(hwnd_, text, app::Text(txt::NewBookNotCreatedTitle),
+                       MB_OK | MB_ICONEXCLAMATION | app::MessageBoxReading());
+}
+
 void CPhoneBookDlg::NewPhonebook() {
     if (!CanCreatePhonebook() || !model_) return;
     auto dialog = file_selection::NewPhonebook(hwnd_);
@@ -154,7 +168,9 @@ void CPhoneBookDlg::NewPhonebook() {
     const OpenBook previous = CurrentBook();
     model_->CloseBook();
     if (!model_->store().Create(path)) {
+        const DWORD error = model_->store().createError();
         Reopen(previous);
+        TellNotCreated(path, error);
         return;
     }
     currentPath_ = path;

@@ -64,6 +64,9 @@ public:
     bool Open(const std::wstring& path, OpenOptions options = OpenOptions{});
     void Close();
     bool Create(const std::wstring& path);
+    // Why the last Create failed, as the system's error code (no folder, no
+    // right to write, a full disk); ERROR_SUCCESS after one that succeeded.
+    DWORD createError() const { return createError_; }
     void SetSearchText(const std::wstring& text);
     // The fragment list of the family in use, as the library receives it.
     const std::vector<const FragmentElement*>& FragmentList() const { return InUse().FragmentList(); }
@@ -194,6 +197,7 @@ private:
     bool rightToLeft_ = false;
     bool lost_ = false;
     int32_t lastFileRefusal_ = 0;
+    DWORD createError_ = ERROR_SUCCESS;
     void NoteResult(int32_t result);
     DWORD reachableAt_ = 0;  // tick count of the last check that found the book
 };

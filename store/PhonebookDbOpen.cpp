@@ -75,6 +75,7 @@ bool PhonebookDB::OpenAt(const std::wstring& requested, int depth, bool readOnly
 }
 
 bool PhonebookDB::Create(const std::wstring& newPath) {
+    createError_ = newPath.empty() ? ERROR_INVALID_NAME : ERROR_MOD_NOT_FOUND;
     if (newPath.empty() || !BindLibrary() || !wide_.available()) return false;
     Close();
     path_ = newPath;
@@ -83,11 +84,18 @@ bool PhonebookDB::Create(const std::wstring& newPath) {
     int32_t result = 0;
     const bool created = wide_.Create(path_, &result);
     NoteResult(result);
+    // The library passes the system's error on; its own refusals say nothing of the file.
+    const bool systemError = result > 0 && result != kResultFull && result != kResultDuplicate;
+    createError_ = created ? ERROR_SUCCESS : systemError ? static_cast<DWORD>(result) : ERROR_GEN_FAILURE;
     if (created) {
         // A new file is of the current format; without this a store that never
         // opened a file would keep the limit 0 and count the new book as full.
         currentFormat_ = true;
         entryLimit_ = kCurrentFormatLimit;
+    } else {
+        // Nothing is open: as after a failed open, nothing may be changed.
+        path_.clear();
+        readOnly_ = true;
     }
     return created;
 }

@@ -17,6 +17,7 @@
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
+#include "tests/program/DroppedFiles.h"
 #include "tests/program/ProgramFixture.h"
 
 namespace ts = testing_support;
@@ -172,6 +173,61 @@ TEST_F(Groups, TheAddDialogSearchesAddsOnceAndHandsBackOnlyOnOk) {
     });
     Key('G', true);
     EXPECT_EQ(ToolMembers(path, "Picked"), (std::vector<std::string>{"Anna", "Cleo", "Emil"}));
+}
+
+// The add dialog's lists with few rows and with many, and while a search
+// narrows the upper one to a row and widens it again: their columns fit, so
+// no horizontal bar hides the last row.
+TEST_F(Groups, TheAddDialogsListsFitTheirColumnsWithFewRowsOrMany) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 40; ++i) many.push_back("entry;Person " + std::to_string(100 + i) + ";030 " + std::to_string(i) + ";;;;");
+    const std::wstring few = MakeBook(L"few.cpb2", L"cpb2", kFive);
+    const std::wstring lots = MakeBook(L"many.cpb2", L"cpb2", many);
+    ASSERT_NE(Start(Book(few)), nullptr);
+    for (const std::wstring& path : {few, lots}) {
+        SCOPED_TRACE(ts::Narrow(path));
+        if (path != Window()->currentPath()) {
+            ASSERT_TRUE(ts::DropFiles(Main(), {path}));
+            Pump();
+            ASSERT_EQ(Window()->currentPath(), path);
+        }
+        const bool longBook = path == lots;
+        std::vector<std::string> seen;
+        driver.Then([&](HWND group) {
+            driver.Then([&](HWND add) {
+                HWND entries = ::GetDlgItem(add, IDC_ADD_ENTRIES);
+                HWND lower = ::GetDlgItem(add, IDC_ADD_NEW_MEMBERS);
+                auto look = [&](const std::string& when, bool upperBar, bool lowerBar) {
+                    const bool shownUpper = ::GetWindowLongPtrW(entries, GWL_STYLE) & WS_VSCROLL;
+                    const bool shownLower = ::GetWindowLongPtrW(lower, GWL_STYLE) & WS_VSCROLL;
+                    EXPECT_EQ(shownUpper, upperBar) << when;
+                    EXPECT_EQ(shownLower, lowerBar) << when;
+                    seen.push_back(when + ": upper" + ts::ColumnsMisfit(entries) + ", lower" + ts::ColumnsMisfit(lower));
+                };
+                look("at the start", longBook, false);
+                ::SetFocus(::GetDlgItem(add, IDC_ADD_SEARCH));
+                ts::PostChars(::GetDlgItem(add, IDC_ADD_SEARCH), longBook ? L"Person 139" : L"d");
+                EXPECT_EQ(ts::RowCount(entries), 1);
+                look("narrowed to a row", false, false);
+                ::SendDlgItemMessageW(add, IDC_ADD_SEARCH, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+                ts::PumpMessages(20);
+                look("widened again", longBook, false);
+                // Every entry into the lower list.
+                ListView_SetItemState(entries, -1, LVIS_SELECTED, LVIS_SELECTED);
+                ts::PumpMessages(20);
+                ts::ClickNow(add, IDC_ADD_ADD);
+                look("with every entry added", longBook, longBook);
+                ts::PressButton(add, IDCANCEL);
+            });
+            ts::ClickNow(group, IDC_GROUP_ADD);
+            ts::PressButton(group, IDCANCEL);
+        });
+        Key('G', true);
+        EXPECT_EQ(driver.pending(), 0u);
+        const std::vector<std::string> fits = {"at the start: upper, lower", "narrowed to a row: upper, lower",
+                                               "widened again: upper, lower", "with every entry added: upper, lower"};
+        EXPECT_EQ(seen, fits);
+    }
 }
 
 TEST_F(Groups, KeysThatMustDoNothingAndAFullNewBook) {

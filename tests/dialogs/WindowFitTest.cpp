@@ -4,10 +4,14 @@
 // to left). The main window and the About box have checks of their own.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
 #include "shell/util/ScopedHandles.h"
+#include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
 #include "tests/program/WindowTour.h"
 
@@ -119,6 +123,11 @@ std::vector<std::string> Misfits(HWND dialog) {
         }
         const std::string text = TextMisfit(shown[i]);
         if (!text.empty()) found.push_back(text);
+        // A list's columns fit it: no horizontal bar hides its last row.
+        if (_wcsicmp(ts::ClassOf(shown[i]).c_str(), WC_LISTVIEWW) == 0) {
+            const std::string columns = ts::ColumnsMisfit(shown[i]);
+            if (!columns.empty()) found.push_back(Describe(shown[i]) + ":" + columns);
+        }
     }
     return found;
 }

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+
 #include "tests/harness/Input.h"
 #include "tests/harness/Windows.h"
 
@@ -86,6 +88,34 @@ void ClickHeader(HWND list, int column) {
     ::ClientToScreen(header, &p);
     PumpMessages(::GetDoubleClickTime() + 50);
     ClickAt(p);
+}
+
+std::string ColumnsMisfit(HWND list) {
+    std::string found;
+    const LONG_PTR style = ::GetWindowLongPtrW(list, GWL_STYLE);
+    if (style & WS_HSCROLL) found += " a horizontal scroll bar;";
+    RECT client{};
+    ::GetClientRect(list, &client);
+    const int room = client.right - client.left;
+    std::vector<int> widths;
+    for (int c = 0;; ++c) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_WIDTH;
+        if (!::SendMessageW(list, LVM_GETCOLUMNW, c, reinterpret_cast<LPARAM>(&column))) break;
+        widths.push_back(column.cx);
+    }
+    int total = 0;
+    for (int w : widths) total += w;
+    const int columns = static_cast<int>(widths.size());
+    if (total > room || total < room - columns) found += " columns " + std::to_string(total) + " wide in " + std::to_string(room);
+    for (int w : widths)
+        if (std::abs(w - widths.front()) > 1) found += " uneven columns (" + std::to_string(w) + " and " + std::to_string(widths.front()) + ");";
+    const int rows = RowCount(list);
+    const int perPage = static_cast<int>(::SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    if (((style & WS_VSCROLL) != 0) != (rows > perPage))
+        found += " a vertical bar " + std::string(style & WS_VSCROLL ? "shown" : "missing") + " for " +
+                 std::to_string(rows) + " rows, " + std::to_string(perPage) + " in view;";
+    return found;
 }
 
 }  // namespace testing_support

@@ -16,5 +16,10 @@ LPARAM RowData(HWND list, int row);
 void ClickRow(HWND list, int row, bool ctrl = false);
 void DoubleClickRow(HWND list, int row);
 void ClickHeader(HWND list, int column);
+// How the list's columns fail to fit it as a user should see them; empty when
+// they fit: no horizontal scroll bar, the columns side by side fill the
+// client width (less the vertical bar, shown exactly when the rows need it)
+// within a pixel a column, and share it evenly.
+std::string ColumnsMisfit(HWND list);
 
 }  // namespace testing_support

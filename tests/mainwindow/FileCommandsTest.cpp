@@ -12,9 +12,13 @@
 #include "resources/ResultDialogRes.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
+#include "shell/util/CorvaneString.h"
+#include "shell/util/OperatingSystem.h"
+#include "shell/util/ScopedHandles.h"
 #include "shell/util/TextFormat.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/ListViews.h"
+#include "tests/harness/Process.h"
 #include "tests/harness/Windows.h"
 #include "tests/program/DroppedFiles.h"
 #include "tests/program/ProgramFixture.h"
@@ -199,6 +203,69 @@ TEST_F(FileCommands, NewPhonebookReplacesAnExistingFileOnlyOnAClearYes) {
     EXPECT_EQ(ts::TextOf(Main()), app::Text(txt::CaptionWritable));
     EXPECT_TRUE(Enabled(IDC_MAIN_NEW_ENTRY));
     EXPECT_TRUE(ToolList(created).empty());
+}
+
+// A new book that cannot be made: the system's reason, the path asked for,
+// and the book that is still open, which stays open and unchanged.
+TEST_F(FileCommands, ANewBookThatCannotBeMadeSaysWhyAndWhichBookIsStillOpen) {
+    const std::wstring first = MakeBook(L"first.cpb2", L"cpb2", kSmallBook);
+    const std::wstring inUse = MakeBook(L"in use.cpb2", L"cpb2", {"entry;Zoe;099;;;;"});
+    const std::wstring aFolder = folder.File(L"a folder.cpb2");
+    ASSERT_TRUE(::CreateDirectoryW(aFolder.c_str(), nullptr));
+    const auto firstBefore = ToolDump(first);
+    const auto inUseBefore = ToolDump(inUse);
+    // Another program reads the file and lets nobody replace it meanwhile.
+    cvn::UniqueHandle reader(::CreateFileW(inUse.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(reader);
+    ASSERT_NE(Start(Book(first)), nullptr);
+
+    const struct {
+        const char* name;
+        std::wstring path;
+        DWORD error;
+    } cases[] = {
+        {"a folder that does not exist", folder.File(L"no such folder\\new.cpb2"), ERROR_PATH_NOT_FOUND},
+        // The user said yes to replacing what is there; it cannot be replaced.
+        {"a folder of that name", aFolder, ERROR_ACCESS_DENIED},
+        {"a file another program has open", inUse, ERROR_ACCESS_DENIED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seams.boxes.clear();
+        seams.ChooseFile(c.path).Answer(IDYES);
+        Key('N', true);
+        ASSERT_FALSE(seams.boxes.empty());
+        const ui::MessageBoxCall& told = seams.boxes.back();
+        const std::wstring reason = cvn::Trim(cvn::SystemErrorText(c.error));
+        ASSERT_FALSE(reason.empty());
+        EXPECT_EQ(told.text, cvn::FormatText(app::Text(txt::NewBookNotCreated), {c.path, reason, first}));
+        EXPECT_EQ(told.caption, app::Text(txt::NewBookNotCreatedTitle));
+        EXPECT_EQ(told.flags & (MB_TYPEMASK | MB_ICONMASK), static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+        EXPECT_EQ(told.owner, Main());
+        EXPECT_EQ(Window()->currentPath(), first);
+        EXPECT_EQ(Rows().size(), 4u);
+        EXPECT_EQ(ts::TextOf(Main()), app::Text(txt::CaptionWritable));
+        EXPECT_TRUE(Enabled(IDC_MAIN_NEW_ENTRY));
+    }
+    reader.reset();
+    EXPECT_EQ(::GetFileAttributesW(folder.File(L"no such folder").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(ts::NamesIn(aFolder), std::vector<std::wstring>{});
+    EXPECT_EQ(ToolDump(inUse), inUseBefore);
+    EXPECT_EQ(ToolDump(first), firstBefore);
+}
+
+TEST_F(FileCommands, ANewBookThatCannotBeMadeWithNoBookOpenSaysThatNoneIs) {
+    ASSERT_NE(Start(L""), nullptr);
+    const std::wstring nowhere = folder.File(L"no such folder\\new.cpb2");
+    seams.ChooseFile(nowhere);
+    Key('N', true);
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text, cvn::FormatText(app::Text(txt::NewBookNotCreatedNoneOpen),
+                                                   {nowhere, cvn::Trim(cvn::SystemErrorText(ERROR_PATH_NOT_FOUND))}));
+    EXPECT_TRUE(Window()->currentPath().empty());
+    EXPECT_FALSE(Enabled(IDC_MAIN_NEW_ENTRY));
+    EXPECT_EQ(ts::TextOf(Main()), app::Text(txt::CaptionReadOnly));
 }
 
 TEST_F(FileCommands, ABookThatComesBackAfterAFailureComesBackAsItWas) {

@@ -12,6 +12,8 @@
 #include "resources/MainDialogRes.h"
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
+#include "shell/util/CorvaneString.h"
+#include "shell/util/OperatingSystem.h"
 #include "shell/util/TextFormat.h"
 #include "tests/harness/DialogDriver.h"
 #include "tests/harness/Input.h"
@@ -162,6 +164,25 @@ TEST_F(FullDisk, NoHalfFileWhereACopyOrAnExportWasAsked) {
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_EQ(seams.boxes[0].text, app::Text(txt::FileCannotBeUsed));
     EXPECT_FALSE(Exists(text));
+}
+
+TEST_F(FullDisk, ANewBookOnAFullDiskSaysWhyAndTheOldOneStaysOpenAsItWas) {
+    const std::wstring path = MakeBook(L"book.cpb2", L"cpb2", kSmallBook);
+    const auto before = ToolDump(path);
+    ASSERT_NE(Start(Book(path)), nullptr);
+    Fill();
+    const std::wstring wanted = On(L"new.cpb2");
+    seams.ChooseFile(wanted);
+    Key('N', true);
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    const std::wstring reason = cvn::Trim(cvn::SystemErrorText(ERROR_DISK_FULL));
+    EXPECT_EQ(seams.boxes[0].text, cvn::FormatText(app::Text(txt::NewBookNotCreated), {wanted, reason, path}));
+    EXPECT_EQ(seams.boxes[0].caption, app::Text(txt::NewBookNotCreatedTitle));
+    EXPECT_EQ(ts::NamesIn(Folder()), std::vector<std::wstring>{L"filler"}) << "a new book left in part";
+    EXPECT_EQ(Window()->currentPath(), path);
+    EXPECT_EQ(Rows().size(), 4u);
+    EXPECT_TRUE(Enabled(IDC_MAIN_NEW_ENTRY));
+    EXPECT_EQ(ToolDump(path), before);
 }
 
 TEST_F(FullDisk, AnImportStopsAtTheFullDiskSaysWhyAndKeepsWhatCameBefore) {

@@ -15,13 +15,14 @@
 #include "tests/harness/DialogDriver.h"
 #include "tests/harness/DisplayDpi.h"
 #include "tests/harness/Windows.h"
+#include "tests/mainwindow/ListFit.h"
 #include "tests/program/ProgramFixture.h"
 
 namespace ts = testing_support;
 
 namespace {
 
-class LargerDisplay : public ProgramFixture {
+class LargerDisplay : public ListFitFixture {
 protected:
     void SetUp() override {
         if (ts::AskedDpi() == 0) GTEST_SKIP() << "runs on a display of another DPI (PB_TEST_DPI)";
@@ -79,6 +80,10 @@ TEST_F(LargerDisplay, TheMainWindowGrowsAndHoldsItsControls) {
                            {IDC_MAIN_DELETE, IDB_DELETE, {32, 33}},
                            {IDC_MAIN_FILE_MENU, IDB_FILE_MENU, {32, 33}},
                            {IDC_MAIN_HELP, IDB_HELP, {32, 33}}});
+}
+
+TEST_F(LargerDisplay, TheListNeedsNoHorizontalBarAtAnySizeForAnyNumberOfRows) {
+    ExpectTheMainListFitsItsColumns();
 }
 
 TEST_F(LargerDisplay, TheEntryDialogHoldsItsControlsWithLargerPictures) {

@@ -8,11 +8,12 @@
 #include "shell/services/TextIds.h"
 #include "tests/harness/Language.h"
 #include "tests/harness/Windows.h"
+#include "tests/mainwindow/ListFit.h"
 #include "tests/program/ProgramFixture.h"
 
 namespace {
 
-class WindowMetrics : public ProgramFixture {};
+class WindowMetrics : public ListFitFixture {};
 
 // The pixels `text` leaves on a white bitmap in `font`.
 std::vector<COLORREF> Drawn(HFONT font, const std::wstring& text) {
@@ -65,6 +66,10 @@ TEST_F(WindowMetrics, TheSearchHintFitsTheSearchBox) {
     RECT room{};
     ::SendMessageW(search, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
     EXPECT_LE(needed.cx, room.right - room.left) << testing_support::Narrow(hint);
+}
+
+TEST_F(WindowMetrics, TheListNeedsNoHorizontalBarAtAnySizeForAnyNumberOfRows) {
+    ExpectTheMainListFitsItsColumns();
 }
 
 TEST_F(WindowMetrics, TheDialogFontDrawsHebrewLetters) {

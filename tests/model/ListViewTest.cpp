@@ -99,7 +99,7 @@ TEST_F(ListViewTest, ReadsItemsAndAnswersForMissingOnes) {
     EXPECT_EQ(ListView_GetNextItem(list.GetHandle(), -1, LVNI_FOCUSED), -1);
 }
 
-TEST_F(ListViewTest, ColumnWidthsFollowTheReferenceWidth) {
+TEST_F(ListViewTest, ColumnWidthsAreSharesOfTheListsWidth) {
     list.InsertColumn(0, L"Name", 0);
     int headerWidth = ListView_GetColumnWidth(list.GetHandle(), 0);
     EXPECT_GT(headerWidth, 1);  // sized to its title
@@ -108,6 +108,9 @@ TEST_F(ListViewTest, ColumnWidthsFollowTheReferenceWidth) {
     RECT client{};
     ::GetClientRect(list.GetHandle(), &client);
     EXPECT_NEAR(half, (client.right - client.left) / 2, 12);
+    // The title's column gets at most what the share leaves.
+    EXPECT_LE(ListView_GetColumnWidth(list.GetHandle(), 0) + half, client.right - client.left);
+    EXPECT_FALSE(::GetWindowLongPtrW(list.GetHandle(), GWL_STYLE) & WS_HSCROLL);
 }
 
 TEST_F(ListViewTest, SortsCaseBlindWithoutBracketsOnTheFirst49Characters) {

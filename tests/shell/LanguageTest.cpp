@@ -100,6 +100,7 @@ TEST(TextLibraries, FormatTextsTakeTheirArgumentsInOrder) {
         {txt::ImportGroupsQuestion, "us"}, {txt::ImportGroupsQuestionOne, "s"}, {txt::ExportDone, "us"},
         {txt::ExportDoneOne, "s"},       {txt::ExportListed, "u"},      {txt::ExportAll, "u"},
         {txt::EntryNotInCodePage, "s"},
+        {txt::NewBookNotCreated, "sss"}, {txt::NewBookNotCreatedNoneOpen, "ss"},
     };
     for (const wchar_t* language : kLanguages) {
         cvn::ResourceLoader loader;

@@ -3,6 +3,8 @@
 //                                    prints its place on the screen (WxH+X+Y)
 //   wintool close-main               asks the editor's main window to close
 //   wintool command <id>             sends the main window a command (menu or button id)
+//   wintool enabled <id>             whether the main window's control <id> is enabled:
+//                                    exit code 0 when it is, 3 when it is not
 //   wintool run <program> <arguments>  runs a program with exactly that command
 //                                    line (the editor's options need their quotes)
 //                                    and waits for it; its exit code is ours
@@ -85,12 +87,18 @@ int main(int argc, char** argv) {
         ::PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(std::strtoul(argv[2], nullptr, 10)), 0);
         return 0;
     }
+    if (argc >= 3 && std::strcmp(argv[1], "enabled") == 0) {
+        HWND main = FindMain();
+        if (!main) return 1;
+        HWND control = ::GetDlgItem(main, static_cast<int>(std::strtoul(argv[2], nullptr, 10)));
+        return control && ::IsWindowEnabled(control) ? 0 : 3;
+    }
     if (argc >= 2 && std::strcmp(argv[1], "close-main") == 0) {
         HWND main = FindMain();
         if (!main) return 1;
         ::PostMessageW(main, WM_CLOSE, 0, 0);
         return 0;
     }
-    std::fprintf(stderr, "usage: wintool wait-main <timeout-ms> | close-main | run <program> <arguments>\n");
+    std::fprintf(stderr, "usage: wintool wait-main <timeout-ms> | close-main | command <id> | enabled <id> | run <program> <arguments>\n");
     return 2;
 }
