@@ -85,7 +85,7 @@ bool PhonebookDB::Create(const std::wstring& newPath) {
     const bool created = wide_.Create(path_, &result);
     NoteResult(result);
     // The library passes the system's error on; its own refusals say nothing of the file.
-    const bool systemError = result > 0 && result != kResultFull && result != kResultDuplicate;
+    const bool systemError = result > 0 && result != pbdb::kPbFull && result != pbdb::kPbDuplicate;
     createError_ = created ? ERROR_SUCCESS : systemError ? static_cast<DWORD>(result) : ERROR_GEN_FAILURE;
     if (created) {
         // A new file is of the current format; without this a store that never
