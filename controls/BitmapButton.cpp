@@ -67,11 +67,10 @@ bool BitmapButton::AttachButton(HWND parent, HWND button) {
     button_ = button;
     hot_ = false;
     ::SetWindowLongPtrW(button_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    savedProc_ = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(button_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BitmapButton::HoverProc)));
+    const bool attached = subclass_.Attach(button_, this, &BitmapButton::OnHoverMessage);
 
     FitToDpi(dpi::OfWindow(parent_));
-    return savedProc_ != nullptr;
+    return attached;
 }
 
 // Pictures drawn for the display, the picture area in the dialog's units
@@ -93,24 +92,13 @@ void BitmapButton::FitToDpi(UINT dpi) {
 }
 
 void BitmapButton::Detach() {
-    if (button_ && ::IsWindow(button_) &&
-        ::GetWindowLongPtrW(button_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&BitmapButton::HoverProc)) {
-        ::SetWindowLongPtrW(button_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(savedProc_));
-        ::SetWindowLongPtrW(button_, GWLP_USERDATA, 0);
-    }
+    if (subclass_.attached()) ::SetWindowLongPtrW(button_, GWLP_USERDATA, 0);
+    subclass_.Detach();
     button_ = nullptr;
-    savedProc_ = nullptr;
 }
 
-LRESULT CALLBACK BitmapButton::HoverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<BitmapButton*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr || self->button_ != hwnd) return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    return self->OnHoverMessage(message, wParam, lParam);
-}
-
-LRESULT BitmapButton::OnHoverMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+bool BitmapButton::OnHoverMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
     const HWND hwnd = button_;
-    const WNDPROC saved = savedProc_;
     switch (message) {
         case WM_KILLFOCUS:
         case WM_MOUSELEAVE:
@@ -132,22 +120,24 @@ LRESULT BitmapButton::OnHoverMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 hot_ = true;
                 InvalidateAround();
                 TrackMouseLeave(hwnd);
-                return 0;
+                result = 0;
+                return true;
             }
             if (hot_) {
                 hot_ = false;
                 InvalidateAround();
-                return 0;
+                result = 0;
+                return true;
             }
             break;
         case WM_NCDESTROY:
-            // The window goes before the object: give it its procedure back.
+            // The window goes before the object.
             Detach();
             break;
         default:
             break;
     }
-    return ::CallWindowProcW(saved, hwnd, message, wParam, lParam);
+    return false;
 }
 
 void BitmapButton::InvalidateAround() {

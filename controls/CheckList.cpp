@@ -53,21 +53,16 @@ bool CheckList::Install(HWND list) {
     if (list == nullptr) return false;
     list_ = list;
     ::SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    savedProc_ = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CheckList::ListProc)));
-    return savedProc_ != nullptr;
+    return subclass_.Attach(list_, this, &CheckList::OnListMessage);
 }
 
 void CheckList::Remove() {
     if (list_ && ::IsWindow(list_)) {
         ReleaseAllRecords();
-        if (::GetWindowLongPtrW(list_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CheckList::ListProc)) {
-            ::SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(savedProc_));
-            ::SetWindowLongPtrW(list_, GWLP_USERDATA, 0);
-        }
+        if (subclass_.attached()) ::SetWindowLongPtrW(list_, GWLP_USERDATA, 0);
     }
+    subclass_.Detach();
     list_ = nullptr;
-    savedProc_ = nullptr;
 }
 
 int CheckList::SetItemCheck(int index, int state) {
@@ -123,15 +118,8 @@ void CheckList::ToggleByUser(int index) {
                    reinterpret_cast<LPARAM>(list_));
 }
 
-LRESULT CALLBACK CheckList::ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<CheckList*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr || self->list_ != hwnd) return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    return self->OnListMessage(message, wParam, lParam);
-}
-
-LRESULT CheckList::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+bool CheckList::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
     const HWND list = list_;
-    const WNDPROC saved = savedProc_;
     switch (message) {
         case WM_DRAWITEM:
             if (lParam) DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
@@ -167,7 +155,7 @@ LRESULT CheckList::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return ::CallWindowProcW(saved, list, message, wParam, lParam);
+    return false;
 }
 
 void CheckList::DrawItem(const DRAWITEMSTRUCT& item) {

@@ -8,6 +8,9 @@
 namespace cvn {
 
 void ReportCaughtFailure(const std::wstring& description);
+// Called within a catch block: reports the exception being handled as
+// "<where> threw at message 0x<message>: <what>".
+void ReportThrownAtMessage(const wchar_t* where, unsigned message);
 unsigned long CaughtFailureCount();
 // Null removes the handler.
 void SetCaughtFailureHandler(void (*handler)(const std::wstring& description));
