@@ -7,6 +7,7 @@
 #include "controls/DisplayScale.h"
 #include "controls/ThemeLibrary.h"
 #include "shell/services/AppState.h"
+#include "shell/util/ScopedHandles.h"
 
 namespace {
 
@@ -20,13 +21,9 @@ void Line(HDC dc, int x0, int y0, int x1, int y1) {
 
 }  // namespace
 
-BitmapButton::BitmapButton() {
-    themed_ = theme::ThemesEnabled();
-    if (themed_) themeLibrary_ = system_.LoadSystemModule(L"uxtheme.dll");
-}
+BitmapButton::BitmapButton() : themed_(theme::ThemesEnabled()) {}
 
 BitmapButton::~BitmapButton() {
-    if (themeLibrary_) system_.UnloadModule(themeLibrary_);
     Detach();
 }
 
@@ -172,16 +169,8 @@ void BitmapButton::DrawButton(const DRAWITEMSTRUCT& item) {
 }
 
 void BitmapButton::DrawThemedBackground(HDC dc, const RECT& rect, UINT state) {
-    using OpenFn = HTHEME(WINAPI*)(HWND, LPCWSTR);
-    using DrawFn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, const RECT*);
-    using CloseFn = HRESULT(WINAPI*)(HTHEME);
-    if (themeLibrary_ == nullptr) return;
-    auto open = reinterpret_cast<OpenFn>(::GetProcAddress(themeLibrary_, "OpenThemeData"));
-    auto draw = reinterpret_cast<DrawFn>(::GetProcAddress(themeLibrary_, "DrawThemeBackground"));
-    auto close = reinterpret_cast<CloseFn>(::GetProcAddress(themeLibrary_, "CloseThemeData"));
-    if (open == nullptr || draw == nullptr) return;
-    HTHEME data = open(button_, L"BUTTON");
-    if (data == nullptr) return;
+    const theme::UniqueThemeData data(theme::OpenThemeData(button_, L"BUTTON"));
+    if (!data) return;
 
     int look = PBS_NORMAL;
     if (state & ODS_FOCUS) {
@@ -193,8 +182,7 @@ void BitmapButton::DrawThemedBackground(HDC dc, const RECT& rect, UINT state) {
     } else if (state & ODS_DISABLED) {
         look = PBS_DISABLED;
     }
-    draw(data, dc, BP_PUSHBUTTON, look, &rect, nullptr);
-    if (close) close(data);
+    theme::DrawThemeBackground(data.get(), dc, BP_PUSHBUTTON, look, &rect, nullptr);
 }
 
 void BitmapButton::DrawPlainFrame(HDC dc, RECT r, UINT state) {

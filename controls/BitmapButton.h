@@ -7,7 +7,6 @@
 
 #include "controls/TransparentPicture.h"
 #include "controls/WindowSubclass.h"
-#include "shell/util/OperatingSystem.h"
 
 class BitmapButton {
 public:
@@ -69,7 +68,5 @@ private:
     int offsetY_ = 0;
     bool hot_ = false;
     bool themed_ = false;
-    HMODULE themeLibrary_ = nullptr;
-    cvn::OperatingSystem system_;  // owns the theme library
     WindowSubclass subclass_;
 };

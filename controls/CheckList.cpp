@@ -193,12 +193,12 @@ void CheckList::DrawItem(const DRAWITEMSTRUCT& item) {
 
 bool CheckList::DrawThemedBox(const DRAWITEMSTRUCT& item, int state, COLORREF background, RECT* rest) {
     if (!theme::IsAppThemed()) return false;
-    HTHEME data = theme::OpenThemeData(list_, L"Button");
-    if (data == nullptr) return false;
+    const theme::UniqueThemeData data(theme::OpenThemeData(list_, L"Button"));
+    if (!data) return false;
     const int look = state == 1 ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL;
     bool drawn = false;
     SIZE box{};
-    if (theme::GetThemePartSize(data, item.hDC, BP_CHECKBOX, look, nullptr, TS_DRAW, &box) == S_OK) {
+    if (theme::GetThemePartSize(data.get(), item.hDC, BP_CHECKBOX, look, nullptr, TS_DRAW, &box) == S_OK) {
         const int itemHeight = item.rcItem.bottom - item.rcItem.top;
         RECT place{};
         place.left = item.rcItem.left + 1;
@@ -210,12 +210,11 @@ bool CheckList::DrawThemedBox(const DRAWITEMSTRUCT& item, int state, COLORREF ba
         RECT column{item.rcItem.left, item.rcItem.top, item.rcItem.left + box.cx + 3, item.rcItem.bottom};
         cvn::UniqueBrush brush(::CreateSolidBrush(background));
         ::FillRect(item.hDC, &column, brush.get());
-        if (theme::DrawThemeBackground(data, item.hDC, BP_CHECKBOX, look, &place, nullptr) == S_OK) {
+        if (theme::DrawThemeBackground(data.get(), item.hDC, BP_CHECKBOX, look, &place, nullptr) == S_OK) {
             rest->left += box.cx + 3;
             drawn = true;
         }
     }
-    theme::CloseThemeData(data);
     return drawn;
 }
 

@@ -9,6 +9,7 @@
 #include "shell/services/Settings.h"
 #include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
+#include "shell/util/ScopedHandles.h"
 #include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"
 
@@ -360,32 +361,34 @@ void CPhoneBookDlg::OnSize() {
     ::InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-void CPhoneBookDlg::OnDropFiles(HDROP drop) {
-    if (::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
-        UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
+void CPhoneBookDlg::OnDropFiles(HDROP dropped) {
+    const cvn::UniqueDrop drop(dropped);
+    if (::DragQueryFileW(dropped, 0xFFFFFFFF, nullptr, 0) == 1) {
+        UINT length = ::DragQueryFileW(dropped, 0, nullptr, 0);
         std::wstring path(length + 1, L'\0');
-        ::DragQueryFileW(drop, 0, path.data(), length + 1);
+        ::DragQueryFileW(dropped, 0, path.data(), length + 1);
         path.resize(length);
         OpenPhonebookFile(path);
     }
-    ::DragFinish(drop);
 }
 
 void CPhoneBookDlg::ShowFileMenu() {
-    HMENU menu = ::CreatePopupMenu();
-    auto add = [menu](UINT id, UINT text, bool available) {
-        ::AppendMenuW(menu, MF_STRING | (available ? 0 : MF_GRAYED), id, app::Text(text).c_str());
-    };
-    add(IDM_NEW_PHONEBOOK, txt::MenuNew, CanCreatePhonebook());
-    add(IDM_OPEN_PHONEBOOK, txt::MenuOpen, CanOpenPhonebook());
-    add(IDM_SAVE_AS, txt::MenuSaveAs, CanSaveAs());
-    add(IDM_IMPORT, txt::MenuImport, CanImport());
-    add(IDM_EXPORT, txt::MenuExport, CanExport());
-    RECT button{};
-    ::GetWindowRect(::GetDlgItem(hwnd_, IDC_MAIN_FILE_MENU), &button);
-    UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,
-                                                     button.left, button.bottom, 0, hwnd_, nullptr));
-    ::DestroyMenu(menu);
+    UINT chosen = 0;
+    {
+        const cvn::UniqueMenu menu(::CreatePopupMenu());
+        auto add = [&menu](UINT id, UINT text, bool available) {
+            ::AppendMenuW(menu.get(), MF_STRING | (available ? 0 : MF_GRAYED), id, app::Text(text).c_str());
+        };
+        add(IDM_NEW_PHONEBOOK, txt::MenuNew, CanCreatePhonebook());
+        add(IDM_OPEN_PHONEBOOK, txt::MenuOpen, CanOpenPhonebook());
+        add(IDM_SAVE_AS, txt::MenuSaveAs, CanSaveAs());
+        add(IDM_IMPORT, txt::MenuImport, CanImport());
+        add(IDM_EXPORT, txt::MenuExport, CanExport());
+        RECT button{};
+        ::GetWindowRect(::GetDlgItem(hwnd_, IDC_MAIN_FILE_MENU), &button);
+        chosen = static_cast<UINT>(::TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,
+                                                    button.left, button.bottom, 0, hwnd_, nullptr));
+    }
     if (chosen != 0) RunCommand(static_cast<int>(chosen), 0);
 }
 

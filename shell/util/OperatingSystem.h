@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "shell/util/ScopedHandles.h"
+
 namespace cvn {
 
 class OperatingSystem {
 public:
     OperatingSystem() = default;
-    ~OperatingSystem();
     OperatingSystem(const OperatingSystem&) = delete;
     OperatingSystem& operator=(const OperatingSystem&) = delete;
 
@@ -25,7 +26,7 @@ public:
     static bool IsUiThemeEnabled();
 
 private:
-    std::vector<HMODULE> modules_;
+    std::vector<UniqueModule> modules_;
 };
 
 // A system library by name from the system folder (caller frees it).

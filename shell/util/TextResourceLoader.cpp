@@ -6,6 +6,7 @@
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/OperatingSystem.h"
 #include "shell/util/ResourceLoader.h"
+#include "shell/util/ScopedHandles.h"
 #include "shell/util/SystemLibrary.h"
 
 namespace {
@@ -103,16 +104,15 @@ std::wstring TextResourceLoader::GetCurrentUserUILanguage() {
         std::wstring primary = language.substr(0, language.find(L'-'));
         WIN32_FIND_DATAW data{};
         std::wstring pattern = folder + L"Corvane\\Language Data\\V5.0\\" + primary + L"-*";
-        HANDLE find = ::FindFirstFileW(pattern.c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE) {
+        const cvn::UniqueFind find(::FindFirstFileW(pattern.c_str(), &data));
+        if (find) {
             std::wstring found;
             do {
                 if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && installed(data.cFileName)) {
                     found = data.cFileName;
                     break;
                 }
-            } while (::FindNextFileW(find, &data));
-            ::FindClose(find);
+            } while (::FindNextFileW(find.get(), &data));
             if (!found.empty()) return found;
         }
     }

@@ -1,5 +1,5 @@
 // The utility library: formatting, e-mail check, character lists, pooled
-// shared pointers, conversions and the registry.
+// shared pointers, conversions, handle owners and the registry.
 #include <gtest/gtest.h>
 
 #include "shell/Startup.h"
@@ -178,6 +178,38 @@ TEST(WaitCursor, OneInsideAnotherKeepsItUntilTheOuterEnds) {
         EXPECT_EQ(::GetCursor(), wait);
     }
     EXPECT_EQ(::GetCursor(), arrow);
+}
+
+// What each kind's opener returns on failure counts as nothing held (finds
+// and change notifications fail with INVALID_HANDLE_VALUE, not null), and a
+// handle is closed once, by its last owner.
+TEST(ScopedHandles, FailedOpensHoldNothingAndTheLastOwnerCloses) {
+    const std::wstring missing = L"C:\\no such folder\\";
+    WIN32_FIND_DATAW data{};
+    EXPECT_FALSE(cvn::UniqueFind(::FindFirstFileW((missing + L"*").c_str(), &data)));
+    EXPECT_FALSE(cvn::UniqueChangeNotification(::FindFirstChangeNotificationW(missing.c_str(), FALSE,
+                                                                              FILE_NOTIFY_CHANGE_FILE_NAME)));
+    EXPECT_FALSE(cvn::UniqueHandle(::CreateFileW((missing + L"x").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                                 0, nullptr)));
+    EXPECT_FALSE(cvn::UniqueModule(::LoadLibraryExW(L"no-such-library.dll", nullptr, 0)));
+
+    DWORD flags = 0;
+    cvn::UniqueHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const HANDLE raw = event.get();
+    {
+        cvn::UniqueHandle taken(std::move(event));
+        EXPECT_FALSE(event);
+        EXPECT_TRUE(::GetHandleInformation(raw, &flags));
+    }
+    EXPECT_FALSE(::GetHandleInformation(raw, &flags)) << "closed with its last owner";
+
+    HMENU menu = nullptr;
+    {
+        cvn::UniqueMenu owned(::CreatePopupMenu());
+        menu = owned.get();
+        EXPECT_TRUE(::IsMenu(menu));
+    }
+    EXPECT_FALSE(::IsMenu(menu));
 }
 
 TEST(FileNames, AccentsAndHebrewLettersSurviveTheFileSystem) {
