@@ -12,6 +12,7 @@
 #include "shell/util/ScopedHandles.h"
 #include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"
+#include "shell/util/WindowEnumeration.h"
 
 namespace {
 
@@ -419,17 +420,9 @@ void CPhoneBookDlg::OnEndSession(bool ending) {
 void CPhoneBookDlg::EndOpenDialogs() {
     ui::SetEnding(true);
     ::EndMenu();
-    struct Context {
-        HWND main;
-    } context{hwnd_};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            const auto* context = reinterpret_cast<const Context*>(data);
-            wchar_t name[16] = {};
-            ::GetClassNameW(window, name, 16);
-            if (window != context->main && std::wstring(name) == L"#32770") ::EndDialog(window, IDCANCEL);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&context));
+    cvn::ForEachThreadWindow(::GetCurrentThreadId(), [this](HWND window) {
+        wchar_t name[16] = {};
+        ::GetClassNameW(window, name, 16);
+        if (window != hwnd_ && std::wstring(name) == L"#32770") ::EndDialog(window, IDCANCEL);
+    });
 }

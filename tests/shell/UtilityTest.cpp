@@ -2,6 +2,9 @@
 // shared pointers, conversions, handle owners and the registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "shell/Startup.h"
 #include "shell/util/ByteBuffer.h"
 #include "shell/util/CharacterList.h"
@@ -10,6 +13,7 @@
 #include "shell/util/ScopedHandles.h"
 #include "shell/util/SharedPtr.h"
 #include "shell/util/TextFormat.h"
+#include "shell/util/WindowEnumeration.h"
 #include "tests/harness/Process.h"
 
 namespace {
@@ -210,6 +214,19 @@ TEST(ScopedHandles, FailedOpensHoldNothingAndTheLastOwnerCloses) {
         EXPECT_TRUE(::IsMenu(menu));
     }
     EXPECT_FALSE(::IsMenu(menu));
+}
+
+TEST(WindowEnumeration, VisitsEveryWindowOfTheThreadUntilTheVisitSaysStop) {
+    std::vector<HWND> made;
+    for (int i = 0; i < 3; ++i)
+        made.push_back(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    std::vector<HWND> seen;
+    cvn::ForEachThreadWindow(::GetCurrentThreadId(), [&](HWND window) { seen.push_back(window); });
+    for (HWND window : made) EXPECT_NE(std::find(seen.begin(), seen.end(), window), seen.end());
+    int visits = 0;
+    cvn::ForEachThreadWindow(::GetCurrentThreadId(), [&](HWND) { return ++visits < 2; });
+    EXPECT_EQ(visits, 2);
+    for (HWND window : made) ::DestroyWindow(window);
 }
 
 TEST(FileNames, AccentsAndHebrewLettersSurviveTheFileSystem) {
