@@ -4,6 +4,7 @@
 
 #include "resources/BusyIndicatorRes.h"
 #include "shell/services/AppState.h"
+#include "shell/util/TestSeams.h"
 
 namespace {
 DWORD g_startDelay = 0;
@@ -50,7 +51,7 @@ void BusyIndicator::Stop() {
     window_ = nullptr;
 }
 
-void BusyIndicator::SetStartDelayForTests(DWORD ms) {
+void test_seams::SetBusyIndicatorStartDelay(DWORD ms) {
     g_startDelay = ms;
 }
 

@@ -24,8 +24,6 @@ public:
     void Stop();
 
     bool running() const { return thread_.valid(); }
-    // Tests make the indicator slow to come up, to ask for its close before.
-    static void SetStartDelayForTests(DWORD ms);
     HWND window() const { return window_.load(); }
 
 private:

@@ -26,9 +26,4 @@ using UniqueThemeData = cvn::UniqueResource<HTHEME, cvn::NullEmptyTraits<HTHEME,
 // is made to count as missing).
 bool ThemesEnabled();
 
-// Tests: makes the library count as missing, so every fallback answers,
-// until switched back.
-void SetLibraryMissing(bool missing);
-bool LibraryMissing();
-
 }  // namespace theme

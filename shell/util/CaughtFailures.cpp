@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <exception>
 
+#include "shell/util/TestSeams.h"
+
 namespace cvn {
 
 namespace {
@@ -37,8 +39,8 @@ unsigned long CaughtFailureCount() {
     return g_count.load();
 }
 
-void SetCaughtFailureHandler(void (*handler)(const std::wstring& description)) {
-    g_handler = handler;
-}
-
 }  // namespace cvn
+
+void test_seams::SetCaughtFailureHandler(void (*handler)(const std::wstring& description)) {
+    cvn::g_handler = handler;
+}

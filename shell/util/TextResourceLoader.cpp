@@ -8,6 +8,7 @@
 #include "shell/util/ResourceLoader.h"
 #include "shell/util/ScopedHandles.h"
 #include "shell/util/SystemLibrary.h"
+#include "shell/util/TestSeams.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ std::wstring TextResourceLoader::GetLanguage() {
     return Library().language;
 }
 
-void TextResourceLoader::Reset() {
+void test_seams::DropTextLibrary() {
     TextLibrary& lib = Library();
     lib.loader.Unload();
     lib.language.clear();

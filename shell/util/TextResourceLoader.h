@@ -21,8 +21,6 @@ public:
     static std::wstring GenerateTextDllFilePath(HANDLE printer);
     // Language folder of the bound library; empty when none is bound.
     static std::wstring GetLanguage();
-    // Drops the bound library (tests switch languages).
-    static void Reset();
 };
 
 namespace cvn {
