@@ -5,8 +5,7 @@
 
 class TextResourceLoader {
 public:
-    // Binds the text library at `path`. The flag is kept for callers that
-    // pass it; it changes nothing.
+    // Binds the text library at `path`; `reserved` is ignored.
     static bool Initialize(const std::wstring& path, bool reserved);
     // Binds the text library of the printer's language (see
     // GenerateTextDllFilePath).
