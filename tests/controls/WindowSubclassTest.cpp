@@ -177,22 +177,23 @@ TEST_F(WindowSubclassTest, AProcedurePutInFrontOfOursAfterwardsKeepsWorking) {
 }
 
 TEST_F(WindowSubclassTest, HandlersMayLeaveOrComeWhileAMessageIsHandled) {
-    {
-        SCOPED_TRACE("a handler leaves during its own call and does not answer");
-        WindowSubclass self;
-        ASSERT_TRUE(self.Attach(window, [&](UINT message, WPARAM, LPARAM, LRESULT&) {
+    // At the ping, a handler takes itself out, or the older one below it.
+    for (bool itself : {true, false}) {
+        SCOPED_TRACE(itself ? "a handler leaves during its own call" : "a handler takes out the one below it");
+        WindowSubclass below, leaving;
+        ASSERT_TRUE(below.Attach(window, Logging("below")));
+        ASSERT_TRUE(leaving.Attach(window, [&](UINT message, WPARAM, LPARAM, LRESULT&) {
             if (message == kPing) {
-                g_log.push_back("self");
-                self.Detach();
+                g_log.push_back("leaving");
+                (itself ? leaving : below).Detach();
             }
             return false;
         }));
         EXPECT_EQ(Ping(), kFromWindow);
-        EXPECT_EQ(g_log, Log({"self", "window"}));
-        EXPECT_EQ(::GetWindowLongPtrW(window, GWLP_WNDPROC), own);
+        EXPECT_EQ(g_log, itself ? Log({"leaving", "below", "window"}) : Log({"leaving", "window"}));
     }
     {
-        SCOPED_TRACE("a handler leaves during its own call and answers");
+        SCOPED_TRACE("the last handler leaves during its own call and answers");
         WindowSubclass self;
         ASSERT_TRUE(self.Attach(window, [&](UINT message, WPARAM, LPARAM, LRESULT& result) {
             if (message != kPing) return false;
@@ -202,20 +203,6 @@ TEST_F(WindowSubclassTest, HandlersMayLeaveOrComeWhileAMessageIsHandled) {
         }));
         EXPECT_EQ(Ping(), 5);
         EXPECT_EQ(::GetWindowLongPtrW(window, GWLP_WNDPROC), own);
-    }
-    {
-        SCOPED_TRACE("a handler takes out the one below it");
-        WindowSubclass below, above;
-        ASSERT_TRUE(below.Attach(window, Logging("below")));
-        ASSERT_TRUE(above.Attach(window, [&](UINT message, WPARAM, LPARAM, LRESULT&) {
-            if (message == kPing) {
-                g_log.push_back("above");
-                below.Detach();
-            }
-            return false;
-        }));
-        EXPECT_EQ(Ping(), kFromWindow);
-        EXPECT_EQ(g_log, Log({"above", "window"}));
     }
     {
         SCOPED_TRACE("a handler brings another one in: it serves from the next message on");
