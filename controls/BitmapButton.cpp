@@ -7,6 +7,7 @@
 #include "controls/DisplayScale.h"
 #include "controls/ThemeLibrary.h"
 #include "shell/services/AppState.h"
+#include "shell/util/ScopedHandles.h"
 
 namespace {
 
@@ -20,13 +21,9 @@ void Line(HDC dc, int x0, int y0, int x1, int y1) {
 
 }  // namespace
 
-BitmapButton::BitmapButton() {
-    themed_ = theme::ThemesEnabled();
-    if (themed_) themeLibrary_ = system_.LoadSystemModule(L"uxtheme.dll");
-}
+BitmapButton::BitmapButton() : themed_(theme::ThemesEnabled()) {}
 
 BitmapButton::~BitmapButton() {
-    if (themeLibrary_) system_.UnloadModule(themeLibrary_);
     Detach();
 }
 
@@ -67,11 +64,10 @@ bool BitmapButton::AttachButton(HWND parent, HWND button) {
     button_ = button;
     hot_ = false;
     ::SetWindowLongPtrW(button_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    savedProc_ = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(button_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BitmapButton::HoverProc)));
+    const bool attached = subclass_.Attach(button_, this, &BitmapButton::OnHoverMessage);
 
     FitToDpi(dpi::OfWindow(parent_));
-    return savedProc_ != nullptr;
+    return attached;
 }
 
 // Pictures drawn for the display, the picture area in the dialog's units
@@ -93,24 +89,13 @@ void BitmapButton::FitToDpi(UINT dpi) {
 }
 
 void BitmapButton::Detach() {
-    if (button_ && ::IsWindow(button_) &&
-        ::GetWindowLongPtrW(button_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&BitmapButton::HoverProc)) {
-        ::SetWindowLongPtrW(button_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(savedProc_));
-        ::SetWindowLongPtrW(button_, GWLP_USERDATA, 0);
-    }
+    if (subclass_.attached()) ::SetWindowLongPtrW(button_, GWLP_USERDATA, 0);
+    subclass_.Detach();
     button_ = nullptr;
-    savedProc_ = nullptr;
 }
 
-LRESULT CALLBACK BitmapButton::HoverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<BitmapButton*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr || self->button_ != hwnd) return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    return self->OnHoverMessage(message, wParam, lParam);
-}
-
-LRESULT BitmapButton::OnHoverMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+bool BitmapButton::OnHoverMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
     const HWND hwnd = button_;
-    const WNDPROC saved = savedProc_;
     switch (message) {
         case WM_KILLFOCUS:
         case WM_MOUSELEAVE:
@@ -132,22 +117,24 @@ LRESULT BitmapButton::OnHoverMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 hot_ = true;
                 InvalidateAround();
                 TrackMouseLeave(hwnd);
-                return 0;
+                result = 0;
+                return true;
             }
             if (hot_) {
                 hot_ = false;
                 InvalidateAround();
-                return 0;
+                result = 0;
+                return true;
             }
             break;
         case WM_NCDESTROY:
-            // The window goes before the object: give it its procedure back.
+            // The window goes before the object.
             Detach();
             break;
         default:
             break;
     }
-    return ::CallWindowProcW(saved, hwnd, message, wParam, lParam);
+    return false;
 }
 
 void BitmapButton::InvalidateAround() {
@@ -182,16 +169,8 @@ void BitmapButton::DrawButton(const DRAWITEMSTRUCT& item) {
 }
 
 void BitmapButton::DrawThemedBackground(HDC dc, const RECT& rect, UINT state) {
-    using OpenFn = HTHEME(WINAPI*)(HWND, LPCWSTR);
-    using DrawFn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, const RECT*);
-    using CloseFn = HRESULT(WINAPI*)(HTHEME);
-    if (themeLibrary_ == nullptr) return;
-    auto open = reinterpret_cast<OpenFn>(::GetProcAddress(themeLibrary_, "OpenThemeData"));
-    auto draw = reinterpret_cast<DrawFn>(::GetProcAddress(themeLibrary_, "DrawThemeBackground"));
-    auto close = reinterpret_cast<CloseFn>(::GetProcAddress(themeLibrary_, "CloseThemeData"));
-    if (open == nullptr || draw == nullptr) return;
-    HTHEME data = open(button_, L"BUTTON");
-    if (data == nullptr) return;
+    const theme::UniqueThemeData data(theme::OpenThemeData(button_, L"BUTTON"));
+    if (!data) return;
 
     int look = PBS_NORMAL;
     if (state & ODS_FOCUS) {
@@ -203,8 +182,7 @@ void BitmapButton::DrawThemedBackground(HDC dc, const RECT& rect, UINT state) {
     } else if (state & ODS_DISABLED) {
         look = PBS_DISABLED;
     }
-    draw(data, dc, BP_PUSHBUTTON, look, &rect, nullptr);
-    if (close) close(data);
+    theme::DrawThemeBackground(data.get(), dc, BP_PUSHBUTTON, look, &rect, nullptr);
 }
 
 void BitmapButton::DrawPlainFrame(HDC dc, RECT r, UINT state) {

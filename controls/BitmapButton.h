@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "controls/TransparentPicture.h"
-#include "shell/util/OperatingSystem.h"
+#include "controls/WindowSubclass.h"
 
 class BitmapButton {
 public:
@@ -27,7 +27,9 @@ public:
     bool LoadBitmaps(UINT normalId, UINT disabledId = 0);
     // Takes over `button` of `parent`: subclasses it, works out the picture
     // area and gives the button its size, for the display it is on (and again
-    // whenever the window moves to a display of another DPI).
+    // whenever the window moves to a display of another DPI). The button's
+    // user data then holds this object (tests find a button's drawing from
+    // its window).
     bool AttachButton(HWND parent, HWND button);
     // LoadBitmaps, then AttachButton for control `controlId` of `dialog`.
     bool AttachToControl(HWND dialog, int controlId, UINT normalId, UINT disabledId = 0);
@@ -41,8 +43,7 @@ public:
     POINT pictureOffset() const { return {offsetX_, offsetY_}; }
 
 private:
-    static LRESULT CALLBACK HoverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnHoverMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool OnHoverMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void InvalidateAround();
     void FitToDpi(UINT dpi);
     bool LoadPictures();
@@ -67,7 +68,5 @@ private:
     int offsetY_ = 0;
     bool hot_ = false;
     bool themed_ = false;
-    HMODULE themeLibrary_ = nullptr;
-    cvn::OperatingSystem system_;  // owns the theme library
-    WNDPROC savedProc_ = nullptr;
+    WindowSubclass subclass_;
 };

@@ -4,6 +4,7 @@
 
 #include "resources/BusyIndicatorRes.h"
 #include "shell/services/AppState.h"
+#include "shell/util/TestSeams.h"
 
 namespace {
 DWORD g_startDelay = 0;
@@ -20,7 +21,6 @@ BusyIndicator::BusyIndicator(HWND owner)
 
 BusyIndicator::~BusyIndicator() {
     Stop();
-    if (readyEvent_) ::CloseHandle(readyEvent_);
     // The cursor is the shared system one: nothing to destroy.
 }
 
@@ -37,22 +37,21 @@ void BusyIndicator::Start(const std::wstring& title, const std::wstring& message
     closeRequested_ = false;
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&icc);
-    thread_ = ::CreateThread(nullptr, 0, &BusyIndicator::ThreadMain, this, 0, nullptr);
+    thread_.reset(::CreateThread(nullptr, 0, &BusyIndicator::ThreadMain, this, 0, nullptr));
 }
 
 void BusyIndicator::Stop() {
-    if (readyEvent_ == nullptr || thread_ == nullptr) return;
+    if (!readyEvent_ || !thread_) return;
     closeRequested_ = true;
-    ::WaitForSingleObject(readyEvent_, 500);
+    ::WaitForSingleObject(readyEvent_.get(), 500);
     if (HWND window = window_.load()) ::SendMessageW(window, WM_CLOSE, 0, 0);
     if (owner_) ::SetForegroundWindow(owner_);
-    ::WaitForSingleObject(thread_, INFINITE);
-    ::CloseHandle(thread_);
-    thread_ = nullptr;
+    ::WaitForSingleObject(thread_.get(), INFINITE);
+    thread_.reset();
     window_ = nullptr;
 }
 
-void BusyIndicator::SetStartDelayForTests(DWORD ms) {
+void test_seams::SetBusyIndicatorStartDelay(DWORD ms) {
     g_startDelay = ms;
 }
 
@@ -63,7 +62,7 @@ DWORD WINAPI BusyIndicator::ThreadMain(void* param) {
                                      : app::Template(IDD_BUSY_MESSAGE, IDD_BUSY_MESSAGE_RTL);
     INT_PTR shown = self->ShowModal(app::Instance(), id, nullptr);
     // A window that never came up must not keep Stop waiting for it.
-    if (shown == -1) ::SetEvent(self->readyEvent_);
+    if (shown == -1) ::SetEvent(self->readyEvent_.get());
     return 0;
 }
 
@@ -90,7 +89,7 @@ INT_PTR BusyIndicator::OnInit() {
     if (interval_ != 0) ::SetTimer(hwnd_, kTimerId, interval_, nullptr);
     ::SetWindowTextW(hwnd_, title_.c_str());
     if (!message_.empty()) ::SetDlgItemTextW(hwnd_, IDC_BUSY_MESSAGE, message_.c_str());
-    ::SetEvent(readyEvent_);
+    ::SetEvent(readyEvent_.get());
     up_ = true;
     if (closeRequested_) ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
     return TRUE;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/DialogBase.h"
+#include "shell/util/ScopedHandles.h"
 
 class BusyIndicator : private DialogBase {
 public:
@@ -22,9 +23,7 @@ public:
     // Closes it and waits for its thread; nothing when none runs.
     void Stop();
 
-    bool running() const { return thread_ != nullptr; }
-    // Tests make the indicator slow to come up, to ask for its close before.
-    static void SetStartDelayForTests(DWORD ms);
+    bool running() const { return thread_.valid(); }
     HWND window() const { return window_.load(); }
 
 private:
@@ -49,6 +48,6 @@ private:
     std::atomic<bool> up_{false};
     // A close asked for before the window was up: it closes itself once up.
     std::atomic<bool> closeRequested_{false};
-    HANDLE thread_ = nullptr;
-    HANDLE readyEvent_ = nullptr;
+    cvn::UniqueHandle thread_;
+    cvn::UniqueHandle readyEvent_;
 };

@@ -53,21 +53,16 @@ bool CheckList::Install(HWND list) {
     if (list == nullptr) return false;
     list_ = list;
     ::SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    savedProc_ = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CheckList::ListProc)));
-    return savedProc_ != nullptr;
+    return subclass_.Attach(list_, this, &CheckList::OnListMessage);
 }
 
 void CheckList::Remove() {
     if (list_ && ::IsWindow(list_)) {
         ReleaseAllRecords();
-        if (::GetWindowLongPtrW(list_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CheckList::ListProc)) {
-            ::SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(savedProc_));
-            ::SetWindowLongPtrW(list_, GWLP_USERDATA, 0);
-        }
+        if (subclass_.attached()) ::SetWindowLongPtrW(list_, GWLP_USERDATA, 0);
     }
+    subclass_.Detach();
     list_ = nullptr;
-    savedProc_ = nullptr;
 }
 
 int CheckList::SetItemCheck(int index, int state) {
@@ -123,15 +118,8 @@ void CheckList::ToggleByUser(int index) {
                    reinterpret_cast<LPARAM>(list_));
 }
 
-LRESULT CALLBACK CheckList::ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<CheckList*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr || self->list_ != hwnd) return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    return self->OnListMessage(message, wParam, lParam);
-}
-
-LRESULT CheckList::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+bool CheckList::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
     const HWND list = list_;
-    const WNDPROC saved = savedProc_;
     switch (message) {
         case WM_DRAWITEM:
             if (lParam) DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
@@ -167,7 +155,7 @@ LRESULT CheckList::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return ::CallWindowProcW(saved, list, message, wParam, lParam);
+    return false;
 }
 
 void CheckList::DrawItem(const DRAWITEMSTRUCT& item) {
@@ -205,12 +193,12 @@ void CheckList::DrawItem(const DRAWITEMSTRUCT& item) {
 
 bool CheckList::DrawThemedBox(const DRAWITEMSTRUCT& item, int state, COLORREF background, RECT* rest) {
     if (!theme::IsAppThemed()) return false;
-    HTHEME data = theme::OpenThemeData(list_, L"Button");
-    if (data == nullptr) return false;
+    const theme::UniqueThemeData data(theme::OpenThemeData(list_, L"Button"));
+    if (!data) return false;
     const int look = state == 1 ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL;
     bool drawn = false;
     SIZE box{};
-    if (theme::GetThemePartSize(data, item.hDC, BP_CHECKBOX, look, nullptr, TS_DRAW, &box) == S_OK) {
+    if (theme::GetThemePartSize(data.get(), item.hDC, BP_CHECKBOX, look, nullptr, TS_DRAW, &box) == S_OK) {
         const int itemHeight = item.rcItem.bottom - item.rcItem.top;
         RECT place{};
         place.left = item.rcItem.left + 1;
@@ -222,12 +210,11 @@ bool CheckList::DrawThemedBox(const DRAWITEMSTRUCT& item, int state, COLORREF ba
         RECT column{item.rcItem.left, item.rcItem.top, item.rcItem.left + box.cx + 3, item.rcItem.bottom};
         cvn::UniqueBrush brush(::CreateSolidBrush(background));
         ::FillRect(item.hDC, &column, brush.get());
-        if (theme::DrawThemeBackground(data, item.hDC, BP_CHECKBOX, look, &place, nullptr) == S_OK) {
+        if (theme::DrawThemeBackground(data.get(), item.hDC, BP_CHECKBOX, look, &place, nullptr) == S_OK) {
             rest->left += box.cx + 3;
             drawn = true;
         }
     }
-    theme::CloseThemeData(data);
     return drawn;
 }
 

@@ -7,6 +7,8 @@
 // control id and kCheckChanged, and itself as the last argument.
 #include <windows.h>
 
+#include "controls/WindowSubclass.h"
+
 class CheckList {
 public:
     static constexpr WORD kCheckChanged = 40;
@@ -32,8 +34,7 @@ public:
     HWND list() const { return list_; }
 
 private:
-    static LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnListMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool OnListMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void DrawItem(const DRAWITEMSTRUCT& item);
     bool DrawThemedBox(const DRAWITEMSTRUCT& item, int state, COLORREF background, RECT* rest);
     void DrawStripBox(const DRAWITEMSTRUCT& item, int state, COLORREF background, RECT* rest);
@@ -43,7 +44,7 @@ private:
     void ReleaseAllRecords();
 
     HWND list_ = nullptr;
-    WNDPROC savedProc_ = nullptr;
+    WindowSubclass subclass_;
     int textHeight_ = -1;  // taken on the first drawing and kept
 };
 

@@ -1,27 +1,8 @@
 #include "controls/DialogBase.h"
 
-#include <exception>
-#include <string>
-
 #include "controls/BitmapButton.h"
 #include "shell/util/CaughtFailures.h"
 #include "shell/util/UiSeams.h"
-
-namespace {
-
-std::wstring Widen(const char* text) {
-    std::wstring wide;
-    for (; *text; ++text) wide.push_back(static_cast<unsigned char>(*text));
-    return wide;
-}
-
-void ReportThrown(UINT message, const std::wstring& what) {
-    wchar_t id[16];
-    swprintf(id, 16, L"0x%04X", message);
-    cvn::ReportCaughtFailure(L"dialog hook threw at message " + std::wstring(id) + L": " + what);
-}
-
-}  // namespace
 
 DialogBase::~DialogBase() {
     Detach();
@@ -136,10 +117,8 @@ INT_PTR DialogBase::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     // Nothing may unwind into user32; what a hook threw fails the tests.
     try {
         result = self->Handle(message, wParam, lParam);
-    } catch (const std::exception& e) {
-        ReportThrown(message, Widen(e.what()));
     } catch (...) {
-        ReportThrown(message, L"an exception of unknown type");
+        cvn::ReportThrownAtMessage(L"dialog hook", message);
     }
     if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

@@ -63,8 +63,8 @@ protected:
 
 private:
     // The one procedure; the two forms enter it with what it answers before
-    // WM_INITDIALOG has attached the object (the main window has always
-    // answered TRUE there).
+    // WM_INITDIALOG has attached the object: TRUE for the modeless form (the
+    // main window), FALSE for the modal one.
     static INT_PTR CALLBACK ModalProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static INT_PTR CALLBACK ModelessProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static INT_PTR Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR unattached);

@@ -4,12 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "controls/WindowSubclass.h"
+
 namespace dialog_route {
 namespace {
 
 struct Route {
     HWND dialog = nullptr;
-    WNDPROC saved = nullptr;
+    WindowSubclass subclass;
     std::vector<DialogMessageSink*> sinks;
 };
 
@@ -23,42 +25,29 @@ Route* Find(HWND dialog) {
     return nullptr;
 }
 
-LRESULT CALLBACK RouteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Gives the dialog its own procedure back when nobody subclassed it after
-// us; otherwise the route stays, empty, and only passes messages on.
-void Unhook(Route* route) {
-    if (!route->sinks.empty()) return;
-    if (::IsWindow(route->dialog) &&
-        ::GetWindowLongPtrW(route->dialog, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&RouteProc))
-        return;
-    if (::IsWindow(route->dialog))
-        ::SetWindowLongPtrW(route->dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(route->saved));
-    routes.erase(std::find_if(routes.begin(), routes.end(), [&](const auto& r) { return r.get() == route; }));
+// Its subclass lets go of the dialog with it.
+void Drop(HWND dialog) {
+    routes.erase(std::remove_if(routes.begin(), routes.end(), [&](const auto& r) { return r->dialog == dialog; }),
+                 routes.end());
 }
 
-LRESULT CALLBACK RouteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+bool Deliver(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     Route* route = Find(dialog);
-    if (route == nullptr) return ::DefWindowProcW(dialog, message, wParam, lParam);
-    const WNDPROC saved = route->saved;
+    if (route == nullptr) return false;
     if (message == WM_NCDESTROY) {
         const std::vector<DialogMessageSink*> sinks = route->sinks;  // they remove themselves
         for (DialogMessageSink* sink : sinks) {
             LRESULT ignored = 0;
             sink->OnDialogMessage(dialog, message, wParam, lParam, ignored);
         }
-        if ((route = Find(dialog)) != nullptr) {
-            route->sinks.clear();
-            Unhook(route);
-        }
-        return ::CallWindowProcW(saved, dialog, message, wParam, lParam);
+        Drop(dialog);
+        return false;
     }
     // By index, looked up again each time: a sink may leave the route.
     for (size_t i = 0; (route = Find(dialog)) != nullptr && i < route->sinks.size(); ++i) {
-        LRESULT result = 0;
-        if (route->sinks[i]->OnDialogMessage(dialog, message, wParam, lParam, result)) return result;
+        if (route->sinks[i]->OnDialogMessage(dialog, message, wParam, lParam, result)) return true;
     }
-    return ::CallWindowProcW(saved, dialog, message, wParam, lParam);
+    return false;
 }
 
 }  // namespace
@@ -69,9 +58,10 @@ void Add(HWND dialog, DialogMessageSink* sink) {
     if (route == nullptr) {
         auto made = std::make_unique<Route>();
         made->dialog = dialog;
-        made->saved = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RouteProc)));
-        if (made->saved == nullptr) return;
+        const bool attached = made->subclass.Attach(dialog, [dialog](UINT m, WPARAM w, LPARAM l, LRESULT& result) {
+            return Deliver(dialog, m, w, l, result);
+        });
+        if (!attached) return;
         route = made.get();
         routes.push_back(std::move(made));
     }
@@ -82,7 +72,7 @@ void Remove(HWND dialog, DialogMessageSink* sink) {
     Route* route = Find(dialog);
     if (route == nullptr) return;
     route->sinks.erase(std::remove(route->sinks.begin(), route->sinks.end(), sink), route->sinks.end());
-    Unhook(route);
+    if (route->sinks.empty()) Drop(dialog);
 }
 
 }  // namespace dialog_route

@@ -1,11 +1,8 @@
 #pragma once
 // Lets an object that serves a control of a dialog see the dialog's
 // messages before its own procedure does (a list wrapper answering its list
-// view's requests for texts). One plain window subclass per dialog serves
-// every such object: comctl32's SetWindowSubclass looks its chain up with
-// GetProp on every message, and a list view sends a notification for every
-// cell it paints; where the window layer keeps properties in another
-// process (Wine's server), that lookup costs more than the painting.
+// view's requests for texts, one per cell painted). One window subclass per
+// dialog (controls/WindowSubclass) serves every such object of it.
 // Dialogs and their objects live on one thread; so does the route.
 #include <windows.h>
 

@@ -1,13 +1,13 @@
 #include "controls/DisplayScale.h"
 
 #include "resources/BitmapRes.h"
+#include "shell/util/ScopedHandles.h"
 
 namespace dpi {
 
 UINT OfSystem() {
-    HDC screen = ::GetDC(nullptr);
-    const int value = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen) ::ReleaseDC(nullptr, screen);
+    const cvn::WindowDc screen(nullptr);
+    const int value = screen.get() ? ::GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
     return value > 0 ? static_cast<UINT>(value) : kStandard;
 }
 

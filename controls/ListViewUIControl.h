@@ -82,9 +82,10 @@ public:
         bool sortDescending = false;
     };
     View SaveView() const;
-    // Sorts as before, selects and focuses the rows still there (and no
-    // other), and scrolls the top row back to the top, or failing that the
-    // same position. Tells no observer: the user changed nothing.
+    // Sorts by the view's sort again, selects and focuses the rows still
+    // there (and no other), and scrolls the top row back to the top, or
+    // failing that the same position. Tells no observer: the user changed
+    // nothing.
     void RestoreView(const View& view);
 
     // For WM_NOTIFY of this list; records what happened and tells the observers.

@@ -31,7 +31,8 @@ INT_PTR CResultDialog::OnInit() {
     ::SetDlgItemTextW(hwnd_, IDC_RESULT_TEXT, text_.c_str());
     ::SetDlgItemTextW(hwnd_, IDC_RESULT_BUTTON, button_.c_str());
     GrowToMessage();
-    // The store's window has always left the focus to the dialog manager.
+    // TRUE: the dialog manager gives the button the focus. The store's
+    // report sets none here; it gets what its activation gives.
     return closing_ == Closing::kButtonOnly ? TRUE : FALSE;
 }
 

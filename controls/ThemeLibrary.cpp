@@ -2,6 +2,7 @@
 
 #include "shell/services/ActivationContext.h"
 #include "shell/util/OperatingSystem.h"
+#include "shell/util/TestSeams.h"
 
 namespace theme {
 
@@ -72,12 +73,8 @@ bool ThemesEnabled() {
     return !g_missing && cvn::OperatingSystem::IsUiThemeEnabled();
 }
 
-void SetLibraryMissing(bool missing) {
-    g_missing = missing;
-}
-
-bool LibraryMissing() {
-    return g_missing;
-}
-
 }  // namespace theme
+
+void test_seams::SetThemeLibraryMissing(bool missing) {
+    theme::g_missing = missing;
+}

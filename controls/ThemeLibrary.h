@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <uxtheme.h>
 
+#include "shell/util/ScopedHandles.h"
+
 namespace theme {
 
 // The shared binding: the library is loaded on the first call that needs it,
@@ -17,14 +19,11 @@ HRESULT DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const REC
 HRESULT GetThemePartSize(HTHEME theme, HDC dc, int part, int state, const RECT* rect, THEMESIZE size,
                          SIZE* result);                  // fallback: E_FAIL
 HRESULT CloseThemeData(HTHEME theme);                    // fallback: E_FAIL
+// Here rather than with the other handle kinds: its closer is bound above.
+using UniqueThemeData = cvn::UniqueResource<HTHEME, cvn::NullEmptyTraits<HTHEME, &CloseThemeData>>;
 
 // Whether visual styles are on for this program (false while the library
 // is made to count as missing).
 bool ThemesEnabled();
-
-// Tests: makes the library count as missing, so every fallback answers,
-// until switched back.
-void SetLibraryMissing(bool missing);
-bool LibraryMissing();
 
 }  // namespace theme

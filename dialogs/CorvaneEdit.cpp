@@ -13,15 +13,14 @@ bool CorvaneEdit::Attach(int controlId, HWND dialog, const wchar_t* characterLis
 }
 
 bool CorvaneEdit::Attach(int controlId, HWND dialog, const cvn::CharacterSet& allowed, bool aboveLatin1) {
+    Detach();
     allowed_ = allowed;
     allowAboveLatin1_ = aboveLatin1;
     HWND edit = dialog ? ::GetDlgItem(dialog, controlId) : nullptr;
     if (edit == nullptr) return false;
     edit_ = edit;
     ::SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    savedProc_ = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CorvaneEdit::FilterProc)));
-    return savedProc_ != nullptr;
+    return subclass_.Attach(edit, this, &CorvaneEdit::OnEditMessage);
 }
 
 void CorvaneEdit::SetCharacters(const std::wstring& characterList, bool allow) {
@@ -43,16 +42,12 @@ bool CorvaneEdit::IsCharAllowed(wchar_t code) const {
 }
 
 void CorvaneEdit::Detach() {
-    if (savedProc_ == nullptr) return;
-    // Only an edit that still runs our filter for this object gets its
-    // procedure back: the window may be gone and its handle reused.
-    if (::IsWindow(edit_) &&
-        ::GetWindowLongPtrW(edit_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CorvaneEdit::FilterProc) &&
-        ::GetWindowLongPtrW(edit_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this)) {
-        ::SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(savedProc_));
+    // An edit that is gone has let go of us already (WM_NCDESTROY), and its
+    // handle may name another window now.
+    if (!subclass_.attached()) return;
+    if (::GetWindowLongPtrW(edit_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this))
         ::SetWindowLongPtrW(edit_, GWLP_USERDATA, 0);
-    }
-    savedProc_ = nullptr;
+    subclass_.Detach();
 }
 
 void CorvaneEdit::CleanUserText() {
@@ -73,21 +68,14 @@ void CorvaneEdit::RemoveRefusedCharacters() {
     ui::Beep(0xFFFFFFFF);
 }
 
-LRESULT CALLBACK CorvaneEdit::FilterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<CorvaneEdit*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr) return 0;
-    self->edit_ = hwnd;
-    WNDPROC saved = self->savedProc_;
-    if (message == WM_CHAR && !self->IsCharAllowed(static_cast<wchar_t>(wParam))) {
+bool CorvaneEdit::OnEditMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+    if (message == WM_CHAR && !IsCharAllowed(static_cast<wchar_t>(wParam))) {
         ui::Beep(0xFFFFFFFF);
-        return 1;
+        result = 1;
+        return true;
     }
-    if (message == WM_KILLFOCUS) self->CleanUserText();
-    if (message == WM_NCDESTROY) {
-        // The edit goes: it keeps no pointer to us, we keep no procedure of it.
-        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved));
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->savedProc_ = nullptr;
-    }
-    return ::CallWindowProcW(saved, hwnd, message, wParam, lParam);
+    if (message == WM_KILLFOCUS) CleanUserText();
+    // The edit goes: it keeps no pointer to us.
+    if (message == WM_NCDESTROY) ::SetWindowLongPtrW(edit_, GWLP_USERDATA, 0);
+    return false;
 }

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <string>
 
+#include "controls/WindowSubclass.h"
 #include "shell/util/CharacterList.h"
 
 class CorvaneEdit {
@@ -17,7 +18,8 @@ public:
     CorvaneEdit& operator=(const CorvaneEdit&) = delete;
 
     // With a character list, only what it names is allowed; without one,
-    // everything. False when the dialog has no such control.
+    // everything. False when the dialog has no such control. The edit's user
+    // data holds this object while attached.
     bool Attach(int controlId, HWND dialog, const wchar_t* characterList);
     // With the set of characters below U+0100 that are allowed, and whether
     // those above are.
@@ -35,11 +37,11 @@ public:
     void CleanUserText();
 
 private:
-    static LRESULT CALLBACK FilterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool OnEditMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void RemoveRefusedCharacters();
 
     cvn::CharacterSet allowed_;
     bool allowAboveLatin1_ = false;
-    WNDPROC savedProc_ = nullptr;
     HWND edit_ = nullptr;
+    WindowSubclass subclass_;
 };

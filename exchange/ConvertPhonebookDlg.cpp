@@ -6,6 +6,7 @@
 #include "shell/services/AppState.h"
 #include "shell/services/Help.h"
 #include "shell/services/TextIds.h"
+#include "shell/util/ScopedHandles.h"
 
 CConvertPhonebookDlg::CConvertPhonebookDlg(CPhonebook* model, HWND mainWindow)
     : model_(model), mainWindow_(mainWindow) {
@@ -63,9 +64,7 @@ bool CConvertPhonebookDlg::OnMessage(UINT message, WPARAM, LPARAM, INT_PTR& resu
     if (message != WM_PAINT) return false;
     // The background first, then the picture over it: painted before the
     // background, it would be erased at once.
-    PAINTSTRUCT paint;
-    ::BeginPaint(hwnd_, &paint);
-    ::EndPaint(hwnd_, &paint);
+    { const cvn::PaintDc background(hwnd_); }
     picture_.PaintPicture(hwnd_, IDC_CONVERT_PICTURE_ANCHOR);
     result = TRUE;
     return true;

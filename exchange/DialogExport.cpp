@@ -10,6 +10,7 @@
 #include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/ScopedHandles.h"
+#include "shell/util/TestSeams.h"
 #include "shell/util/UiSeams.h"
 
 namespace {
@@ -33,7 +34,7 @@ std::wstring WithExtension(const std::wstring& path) {
 
 }  // namespace
 
-void CImportExportDlg::SetWriteHookForTests(bool (*hook)(HANDLE, const std::string&)) {
+void test_seams::SetExportWriteHook(bool (*hook)(HANDLE, const std::string&)) {
     g_writeHook = hook;
 }
 

@@ -40,8 +40,6 @@ public:
     bool ImportFile(const std::wstring& path);
     // The value as the export writes it (quoted where it must be).
     std::wstring QuoteField(const std::wstring& value) const;
-    // Tests stand in for the disk: the hook writes (or refuses) each record.
-    static void SetWriteHookForTests(bool (*hook)(HANDLE file, const std::string& bytes));
 
     // Settings, for the runs and for tests.
     std::wstring recordDelimiter = L"\r\n";

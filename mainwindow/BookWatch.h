@@ -7,10 +7,11 @@
 #include <windows.h>
 #include <string>
 
+#include "shell/util/ScopedHandles.h"
+
 class BookWatch {
 public:
     BookWatch() = default;
-    ~BookWatch();
     BookWatch(const BookWatch&) = delete;
     BookWatch& operator=(const BookWatch&) = delete;
 
@@ -19,13 +20,11 @@ public:
     const std::wstring& path() const { return path_; }
     // Signalled on a change in the folder; null when nothing is watched or
     // the system gives no notification there.
-    HANDLE notification() const { return notification_; }
+    HANDLE notification() const { return notification_.get(); }
     // Asks for the next notification after this one was signalled.
     void Rearm();
 
 private:
-    void Close();
-
     std::wstring path_;
-    HANDLE notification_ = nullptr;
+    cvn::UniqueChangeNotification notification_;
 };

@@ -9,8 +9,10 @@
 #include "shell/services/Settings.h"
 #include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
+#include "shell/util/ScopedHandles.h"
 #include "shell/util/TextFormat.h"
 #include "shell/util/UiSeams.h"
+#include "shell/util/WindowEnumeration.h"
 
 namespace {
 
@@ -354,32 +356,34 @@ void CPhoneBookDlg::OnSize() {
     ::InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-void CPhoneBookDlg::OnDropFiles(HDROP drop) {
-    if (::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
-        UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
+void CPhoneBookDlg::OnDropFiles(HDROP dropped) {
+    const cvn::UniqueDrop drop(dropped);
+    if (::DragQueryFileW(dropped, 0xFFFFFFFF, nullptr, 0) == 1) {
+        UINT length = ::DragQueryFileW(dropped, 0, nullptr, 0);
         std::wstring path(length + 1, L'\0');
-        ::DragQueryFileW(drop, 0, path.data(), length + 1);
+        ::DragQueryFileW(dropped, 0, path.data(), length + 1);
         path.resize(length);
         OpenPhonebookFile(path);
     }
-    ::DragFinish(drop);
 }
 
 void CPhoneBookDlg::ShowFileMenu() {
-    HMENU menu = ::CreatePopupMenu();
-    auto add = [menu](UINT id, UINT text, bool available) {
-        ::AppendMenuW(menu, MF_STRING | (available ? 0 : MF_GRAYED), id, app::Text(text).c_str());
-    };
-    add(IDM_NEW_PHONEBOOK, txt::MenuNew, CanCreatePhonebook());
-    add(IDM_OPEN_PHONEBOOK, txt::MenuOpen, CanOpenPhonebook());
-    add(IDM_SAVE_AS, txt::MenuSaveAs, CanSaveAs());
-    add(IDM_IMPORT, txt::MenuImport, CanImport());
-    add(IDM_EXPORT, txt::MenuExport, CanExport());
-    RECT button{};
-    ::GetWindowRect(::GetDlgItem(hwnd_, IDC_MAIN_FILE_MENU), &button);
-    UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,
-                                                     button.left, button.bottom, 0, hwnd_, nullptr));
-    ::DestroyMenu(menu);
+    UINT chosen = 0;
+    {
+        const cvn::UniqueMenu menu(::CreatePopupMenu());
+        auto add = [&menu](UINT id, UINT text, bool available) {
+            ::AppendMenuW(menu.get(), MF_STRING | (available ? 0 : MF_GRAYED), id, app::Text(text).c_str());
+        };
+        add(IDM_NEW_PHONEBOOK, txt::MenuNew, CanCreatePhonebook());
+        add(IDM_OPEN_PHONEBOOK, txt::MenuOpen, CanOpenPhonebook());
+        add(IDM_SAVE_AS, txt::MenuSaveAs, CanSaveAs());
+        add(IDM_IMPORT, txt::MenuImport, CanImport());
+        add(IDM_EXPORT, txt::MenuExport, CanExport());
+        RECT button{};
+        ::GetWindowRect(::GetDlgItem(hwnd_, IDC_MAIN_FILE_MENU), &button);
+        chosen = static_cast<UINT>(::TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,
+                                                    button.left, button.bottom, 0, hwnd_, nullptr));
+    }
     if (chosen != 0) RunCommand(static_cast<int>(chosen), 0);
 }
 
@@ -410,17 +414,9 @@ void CPhoneBookDlg::OnEndSession(bool ending) {
 void CPhoneBookDlg::EndOpenDialogs() {
     ui::SetEnding(true);
     ::EndMenu();
-    struct Context {
-        HWND main;
-    } context{hwnd_};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            const auto* context = reinterpret_cast<const Context*>(data);
-            wchar_t name[16] = {};
-            ::GetClassNameW(window, name, 16);
-            if (window != context->main && std::wstring(name) == L"#32770") ::EndDialog(window, IDCANCEL);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&context));
+    cvn::ForEachThreadWindow(::GetCurrentThreadId(), [this](HWND window) {
+        wchar_t name[16] = {};
+        ::GetClassNameW(window, name, 16);
+        if (window != hwnd_ && std::wstring(name) == L"#32770") ::EndDialog(window, IDCANCEL);
+    });
 }

@@ -18,10 +18,7 @@
 namespace {
 bool FileExistsAt(const std::wstring& path) {
     WIN32_FIND_DATAW data{};
-    HANDLE find = ::FindFirstFileW(path.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return false;
-    ::FindClose(find);
-    return true;
+    return cvn::UniqueFind(::FindFirstFileW(path.c_str(), &data)).valid();
 }
 
 // Whether two paths name one file (another spelling, case, or a link).

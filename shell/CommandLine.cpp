@@ -3,9 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <memory>
-
 #include "shell/util/CorvaneString.h"
+#include "shell/util/ScopedHandles.h"
 
 namespace {
 
@@ -25,10 +24,6 @@ int AttachedOption(const std::wstring& argument) {
     return WholeOption(argument.substr(0, 2));
 }
 
-struct LocalFreeDeleter {
-    void operator()(wchar_t** p) const { ::LocalFree(p); }
-};
-
 }  // namespace
 
 std::vector<std::wstring> SplitCommandLine(const std::wstring& fullCommandLine) {
@@ -36,7 +31,7 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& fullCommandLine) 
     // An empty line would give this program's own path as its name.
     if (cvn::IsBlank(fullCommandLine)) return arguments;
     int count = 0;
-    std::unique_ptr<wchar_t*, LocalFreeDeleter> argv(::CommandLineToArgvW(fullCommandLine.c_str(), &count));
+    const cvn::UniqueLocalMemory<wchar_t*> argv(::CommandLineToArgvW(fullCommandLine.c_str(), &count));
     if (!argv) return arguments;
     for (int i = 1; i < count; ++i) arguments.emplace_back(argv.get()[i]);
     return arguments;

@@ -116,7 +116,7 @@ bool Application::Start(HINSTANCE instance, const std::wstring& arguments) {
     inputs.sharedFile = options_.sharedFile;
     inputs.showAbout = &ShowAboutBox;
     mainDialog_ = std::make_unique<CPhoneBookDlg>(std::move(inputs));
-    accelerators_ = ::LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
+    accelerators_.reset(::LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS)));
     {
         ActivationContext::Scope scope;
         state.mainWindow = mainDialog_->CreateModeless(instance, app::Template(IDD_MAIN, IDD_MAIN_RTL),
@@ -128,7 +128,7 @@ bool Application::Start(HINSTANCE instance, const std::wstring& arguments) {
 
 void Application::Handle(MSG& msg) {
     HWND main = app::Current().mainWindow;
-    if (main && accelerators_ && ::TranslateAcceleratorW(main, accelerators_, &msg)) return;
+    if (main && accelerators_ && ::TranslateAcceleratorW(main, accelerators_.get(), &msg)) return;
     if (main && ::IsDialogMessageW(main, &msg)) return;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
@@ -184,10 +184,7 @@ void Application::Finish() {
         while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
         }
     }
-    if (accelerators_) {
-        ::DestroyAcceleratorTable(accelerators_);
-        accelerators_ = nullptr;
-    }
+    accelerators_.reset();
 }
 
 int RunApplication(HINSTANCE instance, const std::wstring& arguments) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/CommandLine.h"
+#include "shell/util/ScopedHandles.h"
 
 class CPhoneBookDlg;
 
@@ -45,7 +46,7 @@ private:
 
     StartupOptions options_;
     std::unique_ptr<CPhoneBookDlg> mainDialog_;
-    HACCEL accelerators_ = nullptr;
+    cvn::UniqueAccelerators accelerators_;
 };
 
 // The whole run: start, loop, finish. Always 0, as the fax client expects.

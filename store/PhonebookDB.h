@@ -44,9 +44,6 @@ public:
     PhonebookDB& operator=(const PhonebookDB&) = delete;
 
     // --- binding
-    // Tests put a storage library of their own in place of the program's
-    // (the folder that holds cvnpbdb.dll); empty restores the program's folder.
-    static void SetLibraryFolderForTests(const std::wstring& folder);
     bool IsLibraryPresent();
     bool BindLibrary();
     void InitRecord(StoreRecord& record);

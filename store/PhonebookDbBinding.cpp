@@ -6,6 +6,7 @@
 #include "shell/util/CorvaneString.h"
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/OperatingSystem.h"
+#include "shell/util/TestSeams.h"
 #include "shell/util/TextFormat.h"
 #include "store/PhonebookDB.h"
 
@@ -41,7 +42,7 @@ StoreReporter& Nobody() {
 }
 }  // namespace
 
-void PhonebookDB::SetLibraryFolderForTests(const std::wstring& folder) {
+void test_seams::SetStorageLibraryFolder(const std::wstring& folder) {
     LibraryFolderOverride() = folder;
 }
 

@@ -24,9 +24,7 @@ std::wstring TargetPathOf(const std::wstring& source) {
 // The file at `path` (first match of a directory search), if any.
 bool FindExisting(const std::wstring& path, DWORD* attributes) {
     WIN32_FIND_DATAW data{};
-    HANDLE find = ::FindFirstFileW(path.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return false;
-    ::FindClose(find);
+    if (!cvn::UniqueFind(::FindFirstFileW(path.c_str(), &data))) return false;
     *attributes = data.dwFileAttributes;
     return true;
 }

@@ -13,6 +13,7 @@
 
 #include "bench/BenchSupport.h"
 #include "pbdb/client/PbLibrary.h"
+#include "shell/util/WindowEnumeration.h"
 #include "tools/pbtool/Book.h"
 #include "tools/pbtool/SampleData.h"
 
@@ -97,25 +98,19 @@ struct Child {
         return text;
     }
     HWND Window() const {
-        struct Find {
-            DWORD pid;
-            HWND found = nullptr;
-        } find{info.dwProcessId};
-        for (int i = 0; i < 300 && !find.found; ++i) {
-            ::EnumWindows(
-                [](HWND w, LPARAM p) -> BOOL {
-                    auto* f = reinterpret_cast<Find*>(p);
-                    DWORD pid = 0;
-                    wchar_t cls[16] = {};
-                    ::GetWindowThreadProcessId(w, &pid);
-                    ::GetClassNameW(w, cls, 16);
-                    if (pid == f->pid && ::IsWindowVisible(w) && std::wstring(cls) == L"#32770") f->found = w;
-                    return f->found == nullptr;
-                },
-                reinterpret_cast<LPARAM>(&find));
-            if (!find.found) ::Sleep(50);
+        HWND found = nullptr;
+        for (int i = 0; i < 300 && !found; ++i) {
+            cvn::ForEachTopLevelWindow([&](HWND w) {
+                DWORD pid = 0;
+                wchar_t cls[16] = {};
+                ::GetWindowThreadProcessId(w, &pid);
+                ::GetClassNameW(w, cls, 16);
+                if (pid == info.dwProcessId && ::IsWindowVisible(w) && std::wstring(cls) == L"#32770") found = w;
+                return found == nullptr;
+            });
+            if (!found) ::Sleep(50);
         }
-        return find.found;
+        return found;
     }
 };
 

@@ -13,15 +13,13 @@ ActivationContext::ActivationContext() {
     request.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
     request.hModule = app::Instance();
     request.lpResourceName = MAKEINTRESOURCEW(1);
-    context_ = ::CreateActCtxW(&request);
+    context_.reset(::CreateActCtxW(&request));
 }
 
-ActivationContext::~ActivationContext() {
-    if (context_ != INVALID_HANDLE_VALUE) ::ReleaseActCtx(context_);
-}
+ActivationContext::~ActivationContext() = default;
 
 ActivationContext::Scope::Scope(ActivationContext& context) {
-    if (context.context_ != INVALID_HANDLE_VALUE) active_ = ::ActivateActCtx(context.context_, &cookie_) != FALSE;
+    if (context.context_) active_ = ::ActivateActCtx(context.context_.get(), &cookie_) != FALSE;
 }
 
 ActivationContext::Scope::~Scope() {

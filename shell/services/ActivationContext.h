@@ -4,6 +4,8 @@
 // common dialogs are created inside it.
 #include <windows.h>
 
+#include "shell/util/ScopedHandles.h"
+
 class ActivationContext {
 public:
     // Made once from the program's manifest (resource 1).
@@ -24,5 +26,5 @@ public:
 private:
     ActivationContext();
     ~ActivationContext();
-    HANDLE context_ = INVALID_HANDLE_VALUE;
+    cvn::UniqueActivationContext context_;
 };

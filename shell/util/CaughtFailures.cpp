@@ -3,6 +3,10 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cwchar>
+#include <exception>
+
+#include "shell/util/TestSeams.h"
 
 namespace cvn {
 
@@ -17,12 +21,26 @@ void ReportCaughtFailure(const std::wstring& description) {
     if (auto handler = g_handler.load()) handler(description);
 }
 
+void ReportThrownAtMessage(const wchar_t* where, unsigned message) {
+    std::wstring what;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        for (const char* c = e.what(); *c; ++c) what.push_back(static_cast<unsigned char>(*c));
+    } catch (...) {
+        what = L"an exception of unknown type";
+    }
+    wchar_t id[16];
+    swprintf(id, 16, L"0x%04X", message);
+    ReportCaughtFailure(std::wstring(where) + L" threw at message " + id + L": " + what);
+}
+
 unsigned long CaughtFailureCount() {
     return g_count.load();
 }
 
-void SetCaughtFailureHandler(void (*handler)(const std::wstring& description)) {
-    g_handler = handler;
-}
-
 }  // namespace cvn
+
+void test_seams::SetCaughtFailureHandler(void (*handler)(const std::wstring& description)) {
+    cvn::g_handler = handler;
+}

@@ -14,10 +14,6 @@ bool LimitLibrarySearchToSystemFolder() {
     return ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32) != FALSE;
 }
 
-OperatingSystem::~OperatingSystem() {
-    for (HMODULE m : modules_) ::FreeLibrary(m);
-}
-
 bool OperatingSystem::FileExists(const std::wstring& path) {
     if (path.empty()) return false;
     DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -26,21 +22,19 @@ bool OperatingSystem::FileExists(const std::wstring& path) {
 
 HMODULE OperatingSystem::LoadModule(const std::wstring& path, DWORD flags) {
     HMODULE m = ::LoadLibraryExW(path.c_str(), nullptr, flags);
-    if (m) modules_.push_back(m);
+    if (m) modules_.emplace_back(m);
     return m;
 }
 
 HMODULE OperatingSystem::LoadSystemModule(const wchar_t* name) {
     HMODULE m = LoadSystemLibrary(name);
-    if (m) modules_.push_back(m);
+    if (m) modules_.emplace_back(m);
     return m;
 }
 
 void OperatingSystem::UnloadModule(HMODULE module) {
-    auto it = std::find(modules_.begin(), modules_.end(), module);
-    if (it == modules_.end()) return;
-    modules_.erase(it);
-    ::FreeLibrary(module);
+    auto it = std::find_if(modules_.begin(), modules_.end(), [&](const UniqueModule& m) { return m.get() == module; });
+    if (it != modules_.end()) modules_.erase(it);
 }
 
 bool OperatingSystem::IsUiThemeEnabled() {
@@ -57,9 +51,8 @@ std::wstring SystemErrorText(DWORD error) {
     DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&text),
                                0, nullptr);
-    std::wstring message = n ? std::wstring(text, n) : std::wstring();
-    if (text) ::LocalFree(text);
-    return message;
+    const UniqueLocalMemory<wchar_t> owned(text);
+    return n ? std::wstring(text, n) : std::wstring();
 }
 
 }  // namespace cvn

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "shell/util/ScopedHandles.h"
+
 namespace cvn {
 
 class OperatingSystem {
 public:
     OperatingSystem() = default;
-    ~OperatingSystem();
     OperatingSystem(const OperatingSystem&) = delete;
     OperatingSystem& operator=(const OperatingSystem&) = delete;
 
@@ -25,15 +26,15 @@ public:
     static bool IsUiThemeEnabled();
 
 private:
-    std::vector<HMODULE> modules_;
+    std::vector<UniqueModule> modules_;
 };
 
 // A system library by name from the system folder (caller frees it).
 HMODULE LoadSystemLibrary(const wchar_t* name);
 
-// From now on, a library loaded by name alone comes from the system folder
-// only, never from the program's folder or the current one. The program's
-// first call; libraries of its own it loads by full path.
+// After this call, a library loaded by name alone comes from the system
+// folder only, never from the program's folder or the current one. The
+// program's first call; libraries of its own it loads by full path.
 bool LimitLibrarySearchToSystemFolder();
 
 // The system's own words for an error code, in the user's language; empty

@@ -16,7 +16,7 @@ public:
     Printer& operator=(const Printer&) = delete;
 
     bool CreateHandle(const std::wstring& name);
-    // The open handle (null when none); the flag is kept for callers that pass it.
+    // The open handle (null when none); `reserved` is ignored.
     HANDLE GetPrinterHandle(bool reserved) const;
 
 private:

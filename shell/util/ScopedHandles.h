@@ -1,7 +1,11 @@
 #pragma once
-// Non-copyable owners for the handle kinds the program uses. Each closes its
-// handle exactly once; a moved-from owner holds nothing.
+// Non-copyable owners for the handle kinds the program uses, one line a kind.
+// Each closes its handle exactly once; a moved-from owner holds nothing. A
+// kind whose closer is bound at run time keeps its owner beside the binding
+// (theme::UniqueThemeData, cvn::Printer).
 #include <windows.h>
+#include <shellapi.h>
+
 #include <utility>
 
 namespace cvn {
@@ -32,49 +36,42 @@ private:
     H h_ = Traits::Invalid();
 };
 
-struct KernelHandleTraits {
+// A handle kind whose empty value is null, closed by `close`.
+template <typename H, auto close>
+struct NullEmptyTraits {
+    static H Invalid() { return nullptr; }
+    static bool IsValid(H h) { return h != nullptr; }
+    static void Close(H h) { close(h); }
+};
+// A handle kind that also reads INVALID_HANDLE_VALUE as empty (files, finds,
+// change notifications, activation contexts).
+template <auto close>
+struct KernelTraits {
     static HANDLE Invalid() { return nullptr; }
     static bool IsValid(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
-    static void Close(HANDLE h) { ::CloseHandle(h); }
-};
-struct ModuleTraits {
-    static HMODULE Invalid() { return nullptr; }
-    static bool IsValid(HMODULE h) { return h != nullptr; }
-    static void Close(HMODULE h) { ::FreeLibrary(h); }
-};
-struct RegKeyTraits {
-    static HKEY Invalid() { return nullptr; }
-    static bool IsValid(HKEY h) { return h != nullptr; }
-    static void Close(HKEY h) { ::RegCloseKey(h); }
-};
-template <typename G>
-struct GdiTraits {
-    static G Invalid() { return nullptr; }
-    static bool IsValid(G h) { return h != nullptr; }
-    static void Close(G h) { ::DeleteObject(h); }
-};
-struct IconTraits {
-    static HICON Invalid() { return nullptr; }
-    static bool IsValid(HICON h) { return h != nullptr; }
-    static void Close(HICON h) { ::DestroyIcon(h); }
-};
-struct MemoryDcTraits {
-    static HDC Invalid() { return nullptr; }
-    static bool IsValid(HDC h) { return h != nullptr; }
-    static void Close(HDC h) { ::DeleteDC(h); }
+    static void Close(HANDLE h) { close(h); }
 };
 
-using UniqueHandle = UniqueResource<HANDLE, KernelHandleTraits>;
-using UniqueModule = UniqueResource<HMODULE, ModuleTraits>;
-using UniqueHKey = UniqueResource<HKEY, RegKeyTraits>;
-using UniqueBitmap = UniqueResource<HBITMAP, GdiTraits<HBITMAP>>;
-using UniqueFont = UniqueResource<HFONT, GdiTraits<HFONT>>;
-using UniqueBrush = UniqueResource<HBRUSH, GdiTraits<HBRUSH>>;
-using UniquePen = UniqueResource<HPEN, GdiTraits<HPEN>>;
-using UniqueIcon = UniqueResource<HICON, IconTraits>;
-using UniqueMemoryDc = UniqueResource<HDC, MemoryDcTraits>;
+using UniqueHandle = UniqueResource<HANDLE, KernelTraits<&::CloseHandle>>;
+using UniqueFind = UniqueResource<HANDLE, KernelTraits<&::FindClose>>;
+using UniqueChangeNotification = UniqueResource<HANDLE, KernelTraits<&::FindCloseChangeNotification>>;
+using UniqueActivationContext = UniqueResource<HANDLE, KernelTraits<&::ReleaseActCtx>>;
+using UniqueModule = UniqueResource<HMODULE, NullEmptyTraits<HMODULE, &::FreeLibrary>>;
+using UniqueHKey = UniqueResource<HKEY, NullEmptyTraits<HKEY, &::RegCloseKey>>;
+using UniqueBitmap = UniqueResource<HBITMAP, NullEmptyTraits<HBITMAP, &::DeleteObject>>;
+using UniqueFont = UniqueResource<HFONT, NullEmptyTraits<HFONT, &::DeleteObject>>;
+using UniqueBrush = UniqueResource<HBRUSH, NullEmptyTraits<HBRUSH, &::DeleteObject>>;
+using UniquePen = UniqueResource<HPEN, NullEmptyTraits<HPEN, &::DeleteObject>>;
+using UniqueIcon = UniqueResource<HICON, NullEmptyTraits<HICON, &::DestroyIcon>>;
+using UniqueMemoryDc = UniqueResource<HDC, NullEmptyTraits<HDC, &::DeleteDC>>;
+using UniqueMenu = UniqueResource<HMENU, NullEmptyTraits<HMENU, &::DestroyMenu>>;
+using UniqueAccelerators = UniqueResource<HACCEL, NullEmptyTraits<HACCEL, &::DestroyAcceleratorTable>>;
+using UniqueHook = UniqueResource<HHOOK, NullEmptyTraits<HHOOK, &::UnhookWindowsHookEx>>;
+using UniqueDrop = UniqueResource<HDROP, NullEmptyTraits<HDROP, &::DragFinish>>;  // a WM_DROPFILES' files
+template <typename T>
+using UniqueLocalMemory = UniqueResource<T*, NullEmptyTraits<T*, &::LocalFree>>;  // what the system allocated
 
-// GetDC/ReleaseDC pair for one window.
+// GetDC/ReleaseDC pair for one window (null: the screen).
 class WindowDc {
 public:
     explicit WindowDc(HWND hwnd) : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
@@ -85,6 +82,21 @@ public:
 
 private:
     HWND hwnd_;
+    HDC dc_;
+};
+
+// BeginPaint/EndPaint pair for a WM_PAINT.
+class PaintDc {
+public:
+    explicit PaintDc(HWND hwnd) : hwnd_(hwnd), dc_(::BeginPaint(hwnd, &paint_)) {}
+    ~PaintDc() { ::EndPaint(hwnd_, &paint_); }
+    PaintDc(const PaintDc&) = delete;
+    PaintDc& operator=(const PaintDc&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HWND hwnd_;
+    PAINTSTRUCT paint_{};
     HDC dc_;
 };
 

@@ -6,7 +6,9 @@
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/OperatingSystem.h"
 #include "shell/util/ResourceLoader.h"
+#include "shell/util/ScopedHandles.h"
 #include "shell/util/SystemLibrary.h"
+#include "shell/util/TestSeams.h"
 
 namespace {
 
@@ -81,7 +83,7 @@ std::wstring TextResourceLoader::GetLanguage() {
     return Library().language;
 }
 
-void TextResourceLoader::Reset() {
+void test_seams::DropTextLibrary() {
     TextLibrary& lib = Library();
     lib.loader.Unload();
     lib.language.clear();
@@ -103,16 +105,15 @@ std::wstring TextResourceLoader::GetCurrentUserUILanguage() {
         std::wstring primary = language.substr(0, language.find(L'-'));
         WIN32_FIND_DATAW data{};
         std::wstring pattern = folder + L"Corvane\\Language Data\\V5.0\\" + primary + L"-*";
-        HANDLE find = ::FindFirstFileW(pattern.c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE) {
+        const cvn::UniqueFind find(::FindFirstFileW(pattern.c_str(), &data));
+        if (find) {
             std::wstring found;
             do {
                 if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && installed(data.cFileName)) {
                     found = data.cFileName;
                     break;
                 }
-            } while (::FindNextFileW(find, &data));
-            ::FindClose(find);
+            } while (::FindNextFileW(find.get(), &data));
             if (!found.empty()) return found;
         }
     }

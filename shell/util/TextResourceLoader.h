@@ -5,8 +5,7 @@
 
 class TextResourceLoader {
 public:
-    // Binds the text library at `path`. The flag is kept for callers that
-    // pass it; it changes nothing.
+    // Binds the text library at `path`; `reserved` is ignored.
     static bool Initialize(const std::wstring& path, bool reserved);
     // Binds the text library of the printer's language (see
     // GenerateTextDllFilePath).
@@ -21,8 +20,6 @@ public:
     static std::wstring GenerateTextDllFilePath(HANDLE printer);
     // Language folder of the bound library; empty when none is bound.
     static std::wstring GetLanguage();
-    // Drops the bound library (tests switch languages).
-    static void Reset();
 };
 
 namespace cvn {

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "shell/util/OperatingSystem.h"
+#include "shell/util/TestSeams.h"
 
 namespace ui {
 
@@ -48,10 +49,6 @@ int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& cap
     return ::MessageBoxW(owner, text.c_str(), OrNull(caption), flags);
 }
 
-void SetMessageBoxHandler(MessageBoxHandler handler) {
-    MessageBoxSlot() = std::move(handler);
-}
-
 void Beep(UINT type) {
     if (BeepSlot()) {
         BeepSlot()(type);
@@ -60,18 +57,10 @@ void Beep(UINT type) {
     ::MessageBeep(type);
 }
 
-void SetBeepHandler(std::function<void(UINT)> handler) {
-    BeepSlot() = std::move(handler);
-}
-
 HINSTANCE ShellOpen(const ShellExecuteCall& call) {
     if (ShellSlot()) return ShellSlot()(call);
     return ::ShellExecuteW(call.owner, OrNull(call.verb), call.file.c_str(), OrNull(call.parameters),
                            OrNull(call.directory), call.show);
-}
-
-void SetShellExecuteHandler(std::function<HINSTANCE(const ShellExecuteCall&)> handler) {
-    ShellSlot() = std::move(handler);
 }
 
 bool RunFileDialog(OPENFILENAMEW* record, bool save, DWORD* error) {
@@ -100,16 +89,28 @@ bool RunFileDialog(OPENFILENAMEW* record, bool save, DWORD* error) {
     return false;
 }
 
-void SetFileDialogHandler(std::function<bool(OPENFILENAMEW*, bool, DWORD*)> handler) {
-    FileDialogSlot() = std::move(handler);
-}
-
 std::function<bool()> InternetAccessHook() {
     return InternetSlot();
 }
 
-void SetInternetAccessHook(std::function<bool()> hook) {
-    InternetSlot() = std::move(hook);
+}  // namespace ui
+
+void test_seams::SetMessageBoxHandler(ui::MessageBoxHandler handler) {
+    ui::MessageBoxSlot() = std::move(handler);
 }
 
-}  // namespace ui
+void test_seams::SetBeepHandler(std::function<void(UINT)> handler) {
+    ui::BeepSlot() = std::move(handler);
+}
+
+void test_seams::SetShellExecuteHandler(std::function<HINSTANCE(const ui::ShellExecuteCall&)> handler) {
+    ui::ShellSlot() = std::move(handler);
+}
+
+void test_seams::SetFileDialogHandler(std::function<bool(OPENFILENAMEW*, bool, DWORD*)> handler) {
+    ui::FileDialogSlot() = std::move(handler);
+}
+
+void test_seams::SetInternetAccessHook(std::function<bool()> hook) {
+    ui::InternetSlot() = std::move(hook);
+}

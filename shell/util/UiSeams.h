@@ -2,7 +2,8 @@
 // The few places where the program hands control to the system and waits for
 // a person: message boxes, beeps, the shell, the common file dialogs, the
 // internet check. Each goes through one function here, so that a test can
-// record the call exactly (text, caption, owner, flags) and answer it.
+// record the call exactly (text, caption, owner, flags) and answer it
+// (shell/util/TestSeams.h installs the handlers).
 #include <windows.h>
 #include <commdlg.h>
 #include <functional>
@@ -26,11 +27,9 @@ using MessageBoxHandler = std::function<int(const MessageBoxCall&)>;
 
 // MessageBoxW, or the installed handler; IDCANCEL while the program ends.
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags);
-void SetMessageBoxHandler(MessageBoxHandler handler);
 
 // MessageBeep, or the installed handler.
 void Beep(UINT type);
-void SetBeepHandler(std::function<void(UINT)> handler);
 
 struct ShellExecuteCall {
     HWND owner;
@@ -42,15 +41,12 @@ struct ShellExecuteCall {
 };
 // ShellExecuteW, or the installed handler; returns ShellExecuteW's value.
 HINSTANCE ShellOpen(const ShellExecuteCall& call);
-void SetShellExecuteHandler(std::function<HINSTANCE(const ShellExecuteCall&)> handler);
 
 // GetOpenFileNameW / GetSaveFileNameW from comdlg32 in the system folder, or
 // the installed handler. `error` receives CommDlgExtendedError on failure.
 bool RunFileDialog(OPENFILENAMEW* record, bool save, DWORD* error);
-void SetFileDialogHandler(std::function<bool(OPENFILENAMEW*, bool save, DWORD* error)> handler);
 
-// Test override of the internet check; empty when none.
+// The installed stand-in for the internet check; empty when none.
 std::function<bool()> InternetAccessHook();
-void SetInternetAccessHook(std::function<bool()> hook);
 
 }  // namespace ui

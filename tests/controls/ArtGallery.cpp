@@ -21,6 +21,7 @@
 #include "shell/About.h"
 #include "shell/services/AppState.h"
 #include "shell/util/ModuleFolder.h"
+#include "shell/util/TestSeams.h"
 #include "shell/util/TextResourceLoader.h"
 #include "tests/controls/TestDialogsRes.h"
 
@@ -183,7 +184,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                                              TextResourceLoader::GetCurrentUserUILanguage()),
                                    false);
     const bool rightToLeft = HasArgument(L"rtl");
-    if (HasArgument(L"plain")) theme::SetLibraryMissing(true);
+    if (HasArgument(L"plain")) test_seams::SetThemeLibraryMissing(true);
     if (HasArgument(L"about")) {
         ShowAboutBox(nullptr, rightToLeft);
         return 0;

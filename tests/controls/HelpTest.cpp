@@ -5,6 +5,7 @@
 #include "shell/services/AppState.h"
 #include "shell/services/Help.h"
 #include "shell/services/TextIds.h"
+#include "shell/util/TestSeams.h"
 #include "tests/controls/LanguageScope.h"
 #include "tests/harness/Seams.h"
 
@@ -24,7 +25,7 @@ protected:
     // counts the internet checks.
     void Open(const std::wstring& helpPath, const std::wstring& topic, bool online) {
         app::Current().helpPath = helpPath;
-        ui::SetInternetAccessHook([this, online] {
+        test_seams::SetInternetAccessHook([this, online] {
             ++internetChecks;
             return online;
         });

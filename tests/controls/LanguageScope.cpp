@@ -1,6 +1,7 @@
 #include "tests/controls/LanguageScope.h"
 
 #include "shell/util/ModuleFolder.h"
+#include "shell/util/TestSeams.h"
 #include "shell/util/TextResourceLoader.h"
 #include "tests/harness/Process.h"
 
@@ -10,7 +11,7 @@ LanguageScope::LanguageScope(const wchar_t* language)
     : bound_(TextResourceLoader::Initialize(cvn::BuildTextLibraryPath(BinFolder(), language), false)) {}
 
 LanguageScope::~LanguageScope() {
-    TextResourceLoader::Reset();
+    test_seams::DropTextLibrary();
 }
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 
 #include "controls/BusyIndicator.h"
 #include "resources/BusyIndicatorRes.h"
+#include "shell/util/TestSeams.h"
 #include "tests/harness/DialogDriver.h"
 #include "tests/harness/TestDialogs.h"
 #include "tests/harness/TestWindow.h"
@@ -60,12 +61,12 @@ TEST_F(Busy, ShowsItsTitleAndMessageAndGoesAwayCompletely) {
 }
 
 TEST_F(Busy, AStopThatComesBeforeTheIndicatorIsUpStillEndsIt) {
-    BusyIndicator::SetStartDelayForTests(800);  // longer than Stop waits for it
+    test_seams::SetBusyIndicatorStartDelay(800);  // longer than Stop waits for it
     BusyIndicator busy(owner.hwnd());
     busy.Start(L"Slow", L"");
     DWORD start = ::GetTickCount();
     busy.Stop();
-    BusyIndicator::SetStartDelayForTests(0);
+    test_seams::SetBusyIndicatorStartDelay(0);
     EXPECT_FALSE(busy.running());
     EXPECT_LT(::GetTickCount() - start, 5000u);
 }

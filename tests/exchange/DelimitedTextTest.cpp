@@ -15,6 +15,7 @@
 #include "shell/util/CorvaneString.h"
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/ResourceLoader.h"
+#include "shell/util/TestSeams.h"
 #include "shell/util/TextFormat.h"
 #include "tests/harness/BookDump.h"
 #include "tests/harness/Input.h"
@@ -385,7 +386,7 @@ TEST_F(DelimitedText, AWriteThatFailsIsReportedAndLeavesNoHalfFile) {
     // The disk fills up after the first record.
     static int writes;
     writes = 0;
-    CImportExportDlg::SetWriteHookForTests([](HANDLE file, const std::string& bytes) {
+    test_seams::SetExportWriteHook([](HANDLE file, const std::string& bytes) {
         DWORD done = 0;
         return ++writes == 1 && ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
     });
@@ -401,7 +402,7 @@ TEST_F(DelimitedText, AWriteThatFailsIsReportedAndLeavesNoHalfFile) {
     });
     ::PostMessageW(Main(), WM_COMMAND, IDM_EXPORT, 0);
     Pump(300);
-    CImportExportDlg::SetWriteHookForTests(nullptr);
+    test_seams::SetExportWriteHook(nullptr);
     EXPECT_TRUE(stayed);
     EXPECT_EQ(::GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);  // no half a file
     ASSERT_EQ(seams.boxes.size(), 2u);  // the replace question, then the failure

@@ -11,6 +11,7 @@
 #include "shell/services/TextIds.h"
 #include "shell/util/CorvaneString.h"
 #include "shell/util/ModuleFolder.h"
+#include "shell/util/TestSeams.h"
 #include "shell/util/TextResourceLoader.h"
 #include "tests/harness/DialogDriver.h"
 #include "tests/harness/Language.h"
@@ -29,7 +30,7 @@ protected:
     FileSelection() {
         TextResourceLoader::Initialize(cvn::BuildTextLibraryPath(ts::BinFolder(), ts::ExpectedLanguage()), false);
     }
-    ~FileSelection() override { TextResourceLoader::Reset(); }
+    ~FileSelection() override { test_seams::DropTextLibrary(); }
     ts::TestWindow owner{IDD_TEST_LISTS};
     ts::DialogDriver driver;
 };

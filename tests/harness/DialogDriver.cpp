@@ -10,11 +10,10 @@ thread_local DialogDriver* t_driver = nullptr;
 
 DialogDriver::DialogDriver() {
     t_driver = this;
-    hook_ = ::SetWindowsHookExW(WH_CBT, &DialogDriver::CbtProc, nullptr, ::GetCurrentThreadId());
+    hook_.reset(::SetWindowsHookExW(WH_CBT, &DialogDriver::CbtProc, nullptr, ::GetCurrentThreadId()));
 }
 
 DialogDriver::~DialogDriver() {
-    if (hook_) ::UnhookWindowsHookEx(hook_);
     if (t_driver == this) t_driver = nullptr;
 }
 
@@ -34,7 +33,7 @@ LRESULT CALLBACK DialogDriver::CbtProc(int code, WPARAM wParam, LPARAM lParam) {
             ::SetTimer(hwnd, 0x7E57, 0, &DialogDriver::TimerProc);
         }
     }
-    return ::CallNextHookEx(self ? self->hook_ : nullptr, code, wParam, lParam);
+    return ::CallNextHookEx(self ? self->hook_.get() : nullptr, code, wParam, lParam);
 }
 
 void CALLBACK DialogDriver::TimerProc(HWND hwnd, UINT, UINT_PTR id, DWORD) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/util/ScopedHandles.h"
+
 namespace testing_support {
 
 class DialogDriver {
@@ -32,7 +34,7 @@ private:
     static LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam);
     static void CALLBACK TimerProc(HWND hwnd, UINT, UINT_PTR id, DWORD);
 
-    HHOOK hook_ = nullptr;
+    cvn::UniqueHook hook_;
     std::deque<Handler> handlers_;
     std::set<HWND> seen_;
     std::vector<std::pair<HWND, Handler>> armed_;

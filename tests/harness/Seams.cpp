@@ -1,11 +1,13 @@
 #include "tests/harness/Seams.h"
 
+#include "shell/util/TestSeams.h"
+
 namespace testing_support {
 
 SeamRecorder::SeamRecorder() {
     RecordDialogs();
-    ui::SetBeepHandler([this](UINT type) { beeps.push_back(type); });
-    ui::SetShellExecuteHandler([this](const ui::ShellExecuteCall& call) {
+    test_seams::SetBeepHandler([this](UINT type) { beeps.push_back(type); });
+    test_seams::SetShellExecuteHandler([this](const ui::ShellExecuteCall& call) {
         shell.push_back(call);
         return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
     });
@@ -16,12 +18,12 @@ void SeamRecorder::UseRealDialogs(bool real) {
         RecordDialogs();
         return;
     }
-    ui::SetMessageBoxHandler(nullptr);
-    ui::SetFileDialogHandler(nullptr);
+    test_seams::SetMessageBoxHandler(nullptr);
+    test_seams::SetFileDialogHandler(nullptr);
 }
 
 void SeamRecorder::RecordDialogs() {
-    ui::SetMessageBoxHandler([this](const ui::MessageBoxCall& call) {
+    test_seams::SetMessageBoxHandler([this](const ui::MessageBoxCall& call) {
         boxes.push_back(call);
         if (!answers_.empty()) {
             int r = answers_.front();
@@ -31,7 +33,7 @@ void SeamRecorder::RecordDialogs() {
         UINT kind = call.flags & MB_TYPEMASK;
         return (kind == MB_YESNO || kind == MB_YESNOCANCEL) ? IDYES : IDOK;
     });
-    ui::SetFileDialogHandler([this](OPENFILENAMEW* ofn, bool save, DWORD* error) {
+    test_seams::SetFileDialogHandler([this](OPENFILENAMEW* ofn, bool save, DWORD* error) {
         FileDialogCall call{save, ofn->Flags, ofn->lpstrTitle ? ofn->lpstrTitle : L"",
                             ofn->lpstrDefExt ? ofn->lpstrDefExt : L"", {}, ofn->hwndOwner};
         for (const wchar_t* p = ofn->lpstrFilter; p && *p; p += wcslen(p) + 1) call.filter.push_back(p);
@@ -50,11 +52,11 @@ void SeamRecorder::RecordDialogs() {
 }
 
 SeamRecorder::~SeamRecorder() {
-    ui::SetMessageBoxHandler(nullptr);
-    ui::SetBeepHandler(nullptr);
-    ui::SetShellExecuteHandler(nullptr);
-    ui::SetFileDialogHandler(nullptr);
-    ui::SetInternetAccessHook(nullptr);
+    test_seams::SetMessageBoxHandler(nullptr);
+    test_seams::SetBeepHandler(nullptr);
+    test_seams::SetShellExecuteHandler(nullptr);
+    test_seams::SetFileDialogHandler(nullptr);
+    test_seams::SetInternetAccessHook(nullptr);
 }
 
 SeamRecorder& SeamRecorder::Answer(int result) {
@@ -68,7 +70,7 @@ SeamRecorder& SeamRecorder::ChooseFile(const std::wstring& path) {
 }
 
 void SeamRecorder::InternetAccess(bool allowed) {
-    ui::SetInternetAccessHook([allowed] { return allowed; });
+    test_seams::SetInternetAccessHook([allowed] { return allowed; });
 }
 
 }  // namespace testing_support

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "shell/util/CaughtFailures.h"
+#include "shell/util/TestSeams.h"
 #include "tests/harness/DisplayDpi.h"
 #include "tests/harness/Windows.h"
 
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
 
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new Listener);
-    cvn::SetCaughtFailureHandler(FailOnCaught);
+    test_seams::SetCaughtFailureHandler(FailOnCaught);
     ::CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
     return RUN_ALL_TESTS();
 }

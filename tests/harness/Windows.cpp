@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "shell/util/WindowEnumeration.h"
+
 namespace testing_support {
 
 std::wstring ClassOf(HWND hwnd) {
@@ -49,36 +51,26 @@ std::vector<int> ControlsOutsideClientArea(HWND window) {
 }
 
 std::vector<HWND> TopLevelWindows(DWORD processId) {
-    struct Ctx {
-        DWORD pid;
-        std::vector<HWND> out;
-    } ctx{processId, {}};
-    ::EnumWindows(
-        [](HWND hwnd, LPARAM lp) -> BOOL {
-            auto* c = reinterpret_cast<Ctx*>(lp);
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(hwnd, &pid);
-            if (pid == c->pid) c->out.push_back(hwnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&ctx));
-    return ctx.out;
+    std::vector<HWND> windows;
+    cvn::ForEachTopLevelWindow([&](HWND hwnd) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(hwnd, &pid);
+        if (pid == processId) windows.push_back(hwnd);
+    });
+    return windows;
 }
 
 std::string DescribeVisibleWindows() {
     std::string out;
-    ::EnumWindows(
-        [](HWND hwnd, LPARAM lp) -> BOOL {
-            if (!::IsWindowVisible(hwnd)) return TRUE;
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(hwnd, &pid);
-            char line[1024];
-            std::snprintf(line, sizeof(line), "  [%s] \"%s\" pid %lu\n", Narrow(ClassOf(hwnd)).c_str(),
-                          Narrow(TextOf(hwnd)).c_str(), pid);
-            reinterpret_cast<std::string*>(lp)->append(line);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&out));
+    cvn::ForEachTopLevelWindow([&](HWND hwnd) {
+        if (!::IsWindowVisible(hwnd)) return;
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(hwnd, &pid);
+        char line[1024];
+        std::snprintf(line, sizeof(line), "  [%s] \"%s\" pid %lu\n", Narrow(ClassOf(hwnd)).c_str(),
+                      Narrow(TextOf(hwnd)).c_str(), pid);
+        out.append(line);
+    });
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "shell/util/CorvaneString.h"
 #include "shell/util/ModuleFolder.h"
+#include "shell/util/TestSeams.h"
 #include "shell/util/TextResourceLoader.h"
 #include "tests/harness/Language.h"
 #include "tests/harness/Windows.h"
@@ -20,7 +21,7 @@ ModelFixture::ModelFixture() {
 
 ModelFixture::~ModelFixture() {
     model.reset();
-    TextResourceLoader::Reset();
+    test_seams::DropTextLibrary();
 }
 
 std::wstring ModelFixture::MakeBook(const wchar_t* name, const wchar_t* kind, const std::vector<std::string>& lines) {

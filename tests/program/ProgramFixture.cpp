@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "shell/util/TestSeams.h"
 #include "shell/util/TextResourceLoader.h"
 #include "tests/harness/BookDump.h"
 #include "tests/harness/Input.h"
@@ -25,7 +26,7 @@ ProgramFixture::ProgramFixture() = default;
 
 ProgramFixture::~ProgramFixture() {
     if (!finished_) app.Finish();
-    TextResourceLoader::Reset();
+    test_seams::DropTextLibrary();
 }
 
 HWND ProgramFixture::Start(const std::wstring& arguments) {

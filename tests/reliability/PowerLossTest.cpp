@@ -19,6 +19,7 @@
 
 #include "pbdb/client/NewFileBeside.h"
 #include "shell/util/ModuleFolder.h"
+#include "shell/util/TestSeams.h"
 #include "shell/util/TextResourceLoader.h"
 #include "store/PhonebookDB.h"
 #include "tests/harness/HeldBookLock.h"
@@ -363,7 +364,7 @@ TEST(PowerLossConversion, AConversionAtEveryPoint) {
     Tally tally;
     recording.Simulate(dir.File(L"cut.cpb2"), &tally);
     Print("the conversion of an old book of 32 records", tally);
-    TextResourceLoader::Reset();
+    test_seams::DropTextLibrary();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "shell/Startup.h"
 #include "shell/services/TextIds.h"
+#include "shell/util/TestSeams.h"
 #include "shell/util/TextResourceLoader.h"
 #include "shell/util/UiSeams.h"
 #include "tests/harness/DialogDriver.h"
@@ -72,7 +73,7 @@ TEST(Harness, RealKeysReachTheProgramsWindowAndEscapeDoesNotCloseIt) {
     EXPECT_TRUE(s_openAfterKeys);
     application.Finish();
     EXPECT_EQ(application.mainWindow(), nullptr);
-    TextResourceLoader::Reset();
+    test_seams::DropTextLibrary();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "shell/util/CharacterList.h"
 #include "shell/util/ModuleFolder.h"
 #include "shell/util/ResourceLoader.h"
+#include "shell/util/TestSeams.h"
 #include "shell/util/TextResourceLoader.h"
 #include "tests/harness/Language.h"
 #include "tests/harness/Process.h"
@@ -63,7 +64,7 @@ TEST(TextLibraryPath, RightToLeftFollowsTheLanguage) {
     EXPECT_FALSE(TextResourceLoader::IsRightToLeftLanguage());
     EXPECT_FALSE(TextResourceLoader::Initialize(ts::BinFolder() + L"missing\\cvntext.dll", false));
     EXPECT_EQ(TextResourceLoader::LoadStringW(txt::Ok), L"");
-    TextResourceLoader::Reset();
+    test_seams::DropTextLibrary();
 }
 
 TEST(TextLibraries, HoldEveryTextTheProgramAsksFor) {

@@ -1,6 +1,9 @@
 // The utility library: formatting, e-mail check, character lists, pooled
-// shared pointers, conversions and the registry.
+// shared pointers, conversions, handle owners and the registry.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "shell/Startup.h"
 #include "shell/util/ByteBuffer.h"
@@ -10,6 +13,7 @@
 #include "shell/util/ScopedHandles.h"
 #include "shell/util/SharedPtr.h"
 #include "shell/util/TextFormat.h"
+#include "shell/util/WindowEnumeration.h"
 #include "tests/harness/Process.h"
 
 namespace {
@@ -178,6 +182,51 @@ TEST(WaitCursor, OneInsideAnotherKeepsItUntilTheOuterEnds) {
         EXPECT_EQ(::GetCursor(), wait);
     }
     EXPECT_EQ(::GetCursor(), arrow);
+}
+
+// What each kind's opener returns on failure counts as nothing held (finds
+// and change notifications fail with INVALID_HANDLE_VALUE, not null), and a
+// handle is closed once, by its last owner.
+TEST(ScopedHandles, FailedOpensHoldNothingAndTheLastOwnerCloses) {
+    const std::wstring missing = L"C:\\no such folder\\";
+    WIN32_FIND_DATAW data{};
+    EXPECT_FALSE(cvn::UniqueFind(::FindFirstFileW((missing + L"*").c_str(), &data)));
+    EXPECT_FALSE(cvn::UniqueChangeNotification(::FindFirstChangeNotificationW(missing.c_str(), FALSE,
+                                                                              FILE_NOTIFY_CHANGE_FILE_NAME)));
+    EXPECT_FALSE(cvn::UniqueHandle(::CreateFileW((missing + L"x").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                                 0, nullptr)));
+    EXPECT_FALSE(cvn::UniqueModule(::LoadLibraryExW(L"no-such-library.dll", nullptr, 0)));
+
+    DWORD flags = 0;
+    cvn::UniqueHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const HANDLE raw = event.get();
+    {
+        cvn::UniqueHandle taken(std::move(event));
+        EXPECT_FALSE(event);
+        EXPECT_TRUE(::GetHandleInformation(raw, &flags));
+    }
+    EXPECT_FALSE(::GetHandleInformation(raw, &flags)) << "closed with its last owner";
+
+    HMENU menu = nullptr;
+    {
+        cvn::UniqueMenu owned(::CreatePopupMenu());
+        menu = owned.get();
+        EXPECT_TRUE(::IsMenu(menu));
+    }
+    EXPECT_FALSE(::IsMenu(menu));
+}
+
+TEST(WindowEnumeration, VisitsEveryWindowOfTheThreadUntilTheVisitSaysStop) {
+    std::vector<HWND> made;
+    for (int i = 0; i < 3; ++i)
+        made.push_back(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    std::vector<HWND> seen;
+    cvn::ForEachThreadWindow(::GetCurrentThreadId(), [&](HWND window) { seen.push_back(window); });
+    for (HWND window : made) EXPECT_NE(std::find(seen.begin(), seen.end(), window), seen.end());
+    int visits = 0;
+    cvn::ForEachThreadWindow(::GetCurrentThreadId(), [&](HWND) { return ++visits < 2; });
+    EXPECT_EQ(visits, 2);
+    for (HWND window : made) ::DestroyWindow(window);
 }
 
 TEST(FileNames, AccentsAndHebrewLettersSurviveTheFileSystem) {

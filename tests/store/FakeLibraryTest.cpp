@@ -1,6 +1,7 @@
 // The store against scripted libraries: what only an odd library can show.
 #include <gtest/gtest.h>
 
+#include "shell/util/TestSeams.h"
 #include "store/PhonebookDB.h"
 #include "tests/harness/Process.h"
 #include "tests/store/StoreFixture.h"
@@ -11,8 +12,8 @@ namespace {
 
 class FakeLibrary : public StoreFixture {
 protected:
-    void Use(const wchar_t* fake) { PhonebookDB::SetLibraryFolderForTests(ts::BinFolder() + L"fakes\\" + fake + L"\\"); }
-    void TearDown() override { PhonebookDB::SetLibraryFolderForTests(L""); }
+    void Use(const wchar_t* fake) { test_seams::SetStorageLibraryFolder(ts::BinFolder() + L"fakes\\" + fake + L"\\"); }
+    void TearDown() override { test_seams::SetStorageLibraryFolder(L""); }
 };
 
 TEST_F(FakeLibrary, AFamilyMissingOneNameIsDroppedAndOpeningGoesToTheOther) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "shell/util/TestSeams.h"
 #include "store/PhonebookDB.h"
 #include "tests/harness/Process.h"
 #include "tests/pbdb/WriteRecorder.h"
@@ -89,11 +90,11 @@ TEST_F(InOneGo, ConvertingAnOldBookWaitsForTheDiskAFewTimes) {
 
 class WithoutOptionalCalls : public StoreFixture {
 protected:
-    void TearDown() override { PhonebookDB::SetLibraryFolderForTests(L""); }
+    void TearDown() override { test_seams::SetStorageLibraryFolder(L""); }
 };
 
 TEST_F(WithoutOptionalCalls, ChangesAndOpeningWorkAsBefore) {
-    PhonebookDB::SetLibraryFolderForTests(ts::BinFolder() + L"fakes\\odd-groups\\");
+    test_seams::SetStorageLibraryFolder(ts::BinFolder() + L"fakes\\odd-groups\\");
     PhonebookDB db;
     PrepareStore(db);
     ASSERT_TRUE(db.Open(folder.File(L"odd.cpb2")));

@@ -1,6 +1,7 @@
 #include "tests/store/StoreFixture.h"
 
 #include "shell/util/ModuleFolder.h"
+#include "shell/util/TestSeams.h"
 #include "shell/util/TextResourceLoader.h"
 #include "tests/harness/Language.h"
 #include "tests/harness/Windows.h"
@@ -12,7 +13,7 @@ StoreFixture::StoreFixture() {
 }
 
 StoreFixture::~StoreFixture() {
-    TextResourceLoader::Reset();
+    test_seams::DropTextLibrary();
 }
 
 ResultDialogSeen StoreFixture::ExpectResultDialog() {

@@ -17,25 +17,23 @@
 #include <shellapi.h>
 #include <string>
 
+#include "shell/util/WindowEnumeration.h"
+
 namespace {
 
 const wchar_t kHiddenClass[] = L"Corvane Phonebook";
 
 HWND FindMain() {
     HWND found = nullptr;
-    auto visit = [](HWND hwnd, LPARAM lp) -> BOOL {
+    cvn::ForEachTopLevelWindow([&](HWND hwnd) {
         wchar_t cls[64] = {};
         ::GetClassNameW(hwnd, cls, 64);
         HWND owner = ::GetWindow(hwnd, GW_OWNER);
         wchar_t ownerCls[64] = {};
         if (owner) ::GetClassNameW(owner, ownerCls, 64);
-        if (::IsWindowVisible(hwnd) && wcscmp(cls, L"#32770") == 0 && wcscmp(ownerCls, kHiddenClass) == 0) {
-            *reinterpret_cast<HWND*>(lp) = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    };
-    ::EnumWindows(visit, reinterpret_cast<LPARAM>(&found));
+        if (::IsWindowVisible(hwnd) && wcscmp(cls, L"#32770") == 0 && wcscmp(ownerCls, kHiddenClass) == 0) found = hwnd;
+        return found == nullptr;
+    });
     return found;
 }
 
