@@ -163,6 +163,7 @@ public:
 private:
     bool OpenFailed(const std::wstring& requestedPath);
     bool OpenAt(const std::wstring& requested, int depth, bool readOnlyWish);
+    StoreResult ChangeMembership(bool add, uint16_t groupId, uint16_t entryId);
     // True when a change may go to the book; else tells the user once.
     bool MayChange();
     // After an open: when the library found the book damaged, says so once,

@@ -106,20 +106,20 @@ bool PhonebookDB::AddGroupMembers(uint16_t groupId, const ItemList& items) {
     return true;
 }
 
-StoreResult PhonebookDB::CallAddToGroup(uint16_t groupId, uint16_t entryId) {
+StoreResult PhonebookDB::ChangeMembership(bool add, uint16_t groupId, uint16_t entryId) {
     if (!BindLibrary()) return StoreResult::Invalid();
     if (!MayChange()) return StoreResult::Gone();
     int32_t code = -1;
-    InUse().AddToGroup(groupId, entryId, &code);
+    if (add) InUse().AddToGroup(groupId, entryId, &code);
+    else InUse().RemoveFromGroup(groupId, entryId, &code);
     NoteResult(code);
     return StoreResult::Of(code);
 }
 
+StoreResult PhonebookDB::CallAddToGroup(uint16_t groupId, uint16_t entryId) {
+    return ChangeMembership(true, groupId, entryId);
+}
+
 StoreResult PhonebookDB::CallRemoveFromGroup(uint16_t groupId, uint16_t entryId) {
-    if (!BindLibrary()) return StoreResult::Invalid();
-    if (!MayChange()) return StoreResult::Gone();
-    int32_t code = -1;
-    InUse().RemoveFromGroup(groupId, entryId, &code);
-    NoteResult(code);
-    return StoreResult::Of(code);
+    return ChangeMembership(false, groupId, entryId);
 }

@@ -32,11 +32,6 @@ const std::vector<std::string> kFive = {
 
 class Groups : public ProgramFixture {
 protected:
-    void SelectRows(std::initializer_list<std::wstring> names) {
-        ListView_SetItemState(ListWindow(), -1, 0, LVIS_SELECTED);
-        for (const auto& n : names) ListView_SetItemState(ListWindow(), RowOf(n), LVIS_SELECTED, LVIS_SELECTED);
-        Pump();
-    }
     static std::vector<std::wstring> Members(HWND dialog) {
         return ts::ColumnTexts(::GetDlgItem(dialog, IDC_GROUP_MEMBERS));
     }

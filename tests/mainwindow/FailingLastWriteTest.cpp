@@ -24,11 +24,6 @@ constexpr DWORD kDeviceError = ERROR_IO_DEVICE;
 
 class FailingLastWrite : public ProgramFixture {
 protected:
-    void SelectRows(std::initializer_list<std::wstring> names) {
-        ListView_SetItemState(ListWindow(), -1, 0, LVIS_SELECTED);
-        for (const auto& n : names) ListView_SetItemState(ListWindow(), RowOf(n), LVIS_SELECTED, LVIS_SELECTED);
-        Pump();
-    }
     // The rows the window shows, as "kind<TAB>name<TAB>fax" lines the storage
     // tool lists the book by, sorted.
     std::vector<std::string> Shown() {

@@ -88,6 +88,12 @@ int ProgramFixture::RowOf(const std::wstring& name) const {
     return -1;
 }
 
+void ProgramFixture::SelectRows(std::initializer_list<std::wstring> names) {
+    ListView_SetItemState(ListWindow(), -1, 0, LVIS_SELECTED);
+    for (const auto& n : names) ListView_SetItemState(ListWindow(), RowOf(n), LVIS_SELECTED, LVIS_SELECTED);
+    Pump();
+}
+
 std::wstring ProgramFixture::MakeBook(const std::wstring& name, const wchar_t* kind,
                                       const std::vector<std::string>& lines) {
     return MakeBookAt(folder.File(name), kind, lines);

@@ -38,6 +38,8 @@ protected:
     CPhoneBookDlg* Window() const;
     std::vector<std::wstring> Rows(int column = 0) const;
     int RowOf(const std::wstring& name) const;
+    // Selects exactly the rows of these names in the main list.
+    void SelectRows(std::initializer_list<std::wstring> names);
     bool Enabled(int id) const { return ::IsWindowEnabled(Item(id)) != FALSE; }
 
     // A phonebook made by the storage tool (kind cpb2, cpb or pb) from lines

@@ -33,11 +33,6 @@ const std::vector<std::string> kBook = {
 
 class Scenario : public ProgramFixture {
 protected:
-    void SelectRows(std::initializer_list<std::wstring> names) {
-        ListView_SetItemState(ListWindow(), -1, 0, LVIS_SELECTED);
-        for (const auto& n : names) ListView_SetItemState(ListWindow(), RowOf(n), LVIS_SELECTED, LVIS_SELECTED);
-        Pump();
-    }
     static bool Has(const std::vector<std::string>& lines, const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
