@@ -137,11 +137,20 @@ DWORD RunAndCapture(const std::wstring& exe, const std::wstring& arguments, std:
     si.hStdError = writePipe;
     si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION pi{};
-    BOOL ok = ::CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                               BinFolder().c_str(), &si, &pi);
+    // Under a loaded Wine a process start now and then fails at once: it is
+    // tried again a few times, and a start that never came says why.
+    BOOL ok = FALSE;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 4 && !ok; ++attempt) {
+        if (attempt > 0) ::Sleep(250);
+        ok = ::CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                              BinFolder().c_str(), &si, &pi);
+        if (!ok) error = ::GetLastError();
+    }
     ::CloseHandle(writePipe);
     if (!ok) {
         ::CloseHandle(readPipe);
+        if (output) *output = "the process did not start: system error " + std::to_string(error);
         return static_cast<DWORD>(-1);
     }
     std::string text;
