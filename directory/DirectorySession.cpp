@@ -152,10 +152,15 @@ void DirectorySession::Run(const std::wstring& filter, unsigned maxEntries, Dire
     }
     if (result.outcome == DirectoryOutcome::kOk) result.outcome = Bind(result);
     if (result.outcome != DirectoryOutcome::kOk) return;
-    if (report) report->bound = true;
+    const bool anonymous = settings_.bind == DirectoryBind::kAnonymous;
+    if (report && !anonymous) report->bound = true;
     std::wstring base = settings_.base;
     if (base.empty()) result.outcome = FindBase(base, result);
     if (result.outcome == DirectoryOutcome::kOk) result.outcome = ReadPages(base, filter, maxEntries, result);
+    // Without a sign-in, the server's answer to the search is what tells.
+    if (report && anonymous) {
+        report->bound = result.outcome == DirectoryOutcome::kOk || result.outcome == DirectoryOutcome::kSearchFailed;
+    }
 }
 
 DirectoryOutcome DirectorySession::Connect(DirectoryResult& result) {
