@@ -10,10 +10,8 @@
 
 #include "directory/DirectorySearch.h"
 #include "tests/directory/TestDirectory.h"
-#include "tests/harness/Windows.h"
 
 namespace td = test_directory;
-namespace ts = testing_support;
 
 namespace {
 
@@ -29,16 +27,16 @@ public:
 
     // The numbers posted until `count` came or the time is up.
     std::vector<unsigned> Wait(size_t count, DWORD timeoutMs) {
-        ts::PumpUntil(
-            [&] {
-                MSG msg;
-                while (::PeekMessageW(&msg, window_, kFound, kFound, PM_REMOVE)) {
-                    posted_.push_back(static_cast<unsigned>(msg.wParam));
-                }
-                return posted_.size() >= count;
-            },
-            timeoutMs);
-        return posted_;
+        const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+        for (;;) {
+            MSG msg;
+            while (::PeekMessageW(&msg, window_, kFound, kFound, PM_REMOVE)) {
+                posted_.push_back(static_cast<unsigned>(msg.wParam));
+            }
+            const ULONGLONG now = ::GetTickCount64();
+            if (posted_.size() >= count || now >= end) return posted_;
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_POSTMESSAGE);
+        }
     }
 
 private:

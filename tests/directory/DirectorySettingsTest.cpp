@@ -19,7 +19,8 @@ constexpr wchar_t kUserKey[] = L"Software\\Corvane\\Phonebook\\Directory";
 constexpr wchar_t kPolicyKey[] = L"Software\\Policies\\Corvane\\Phonebook\\Directory";
 
 // HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE redirected to scratch keys for
-// the test (a real user cannot write the machine's policies).
+// the test (a real user cannot write the machine's policies). Sealing needs
+// the system's own keys of the machine: it is done outside.
 class RegistrySandbox {
 public:
     RegistrySandbox() {
@@ -95,52 +96,59 @@ TEST(DirectorySettings, WithoutValuesTheOpenLdapPresetWithoutAServer) {
 }
 
 TEST(DirectorySettings, TheUsersValuesComeBackAsSaved) {
-    RegistrySandbox sandbox;
     DirectorySettings saved = Changed();
     ASSERT_TRUE(SealPassword(L"Throwaway-1", saved.sealedPassword));
-    ASSERT_EQ(SaveDirectorySettings(saved), ERROR_SUCCESS);
-    const DirectorySettings loaded = LoadDirectorySettings();
-    EXPECT_EQ(loaded, saved);
-    EXPECT_FALSE(loaded.managed);
-    EXPECT_EQ(UnsealPassword(loaded.sealedPassword), L"Throwaway-1");
+    DirectorySettings loaded;
+    {
+        RegistrySandbox sandbox;
+        ASSERT_EQ(SaveDirectorySettings(saved), ERROR_SUCCESS);
+        loaded = LoadDirectorySettings();
+        EXPECT_EQ(loaded, saved);
+        EXPECT_FALSE(loaded.managed);
 
-    // Saved again without a password: none is left behind.
-    saved.sealedPassword.clear();
-    saved.servers.clear();
-    ASSERT_EQ(SaveDirectorySettings(saved), ERROR_SUCCESS);
-    EXPECT_EQ(LoadDirectorySettings(), saved);
+        // Saved again without a password: none is left behind.
+        DirectorySettings without = saved;
+        without.sealedPassword.clear();
+        without.servers.clear();
+        ASSERT_EQ(SaveDirectorySettings(without), ERROR_SUCCESS);
+        EXPECT_EQ(LoadDirectorySettings(), without);
+    }
+    EXPECT_EQ(UnsealPassword(loaded.sealedPassword), L"Throwaway-1");
 }
 
 TEST(DirectorySettings, ThePasswordIsStoredOnlySealed) {
-    RegistrySandbox sandbox;
     const std::wstring password = L"Pässwörd-שלום-42";
+    const std::string utf8 = ts::Narrow(password);
     DirectorySettings saved = Changed();
     ASSERT_TRUE(SealPassword(password, saved.sealedPassword));
-    ASSERT_EQ(SaveDirectorySettings(saved), ERROR_SUCCESS);
-
-    DWORD type = 0;
-    const std::vector<uint8_t> stored = RawBinary(HKEY_CURRENT_USER, kUserKey, L"Password", type);
-    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    std::vector<uint8_t> stored;
+    {
+        RegistrySandbox sandbox;
+        ASSERT_EQ(SaveDirectorySettings(saved), ERROR_SUCCESS);
+        DWORD type = 0;
+        stored = RawBinary(HKEY_CURRENT_USER, kUserKey, L"Password", type);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+        // No other value holds it either.
+        for (const wchar_t* name : {L"User", L"Servers", L"Base", L"Filter"}) {
+            const std::vector<uint8_t> value = RawBinary(HKEY_CURRENT_USER, kUserKey, name, type);
+            EXPECT_FALSE(Holds(value, password.data(), password.size() * sizeof(wchar_t))) << ts::Narrow(name);
+            EXPECT_FALSE(Holds(value, utf8.data(), utf8.size())) << ts::Narrow(name);
+        }
+    }
     ASSERT_FALSE(stored.empty());
-    const std::string utf8 = ts::Narrow(password);
     EXPECT_FALSE(Holds(stored, password.data(), password.size() * sizeof(wchar_t))) << "clear UTF-16 in the value";
     EXPECT_FALSE(Holds(stored, utf8.data(), utf8.size())) << "clear UTF-8 in the value";
     EXPECT_EQ(UnsealPassword(stored), password);
 
-    // No other value holds it either.
-    for (const wchar_t* name : {L"User", L"Servers", L"Base", L"Filter"}) {
-        const std::vector<uint8_t> value = RawBinary(HKEY_CURRENT_USER, kUserKey, name, type);
-        EXPECT_FALSE(Holds(value, password.data(), password.size() * sizeof(wchar_t))) << ts::Narrow(name);
-    }
     std::vector<uint8_t> none;
     EXPECT_FALSE(SealPassword(L"", none));
     EXPECT_TRUE(UnsealPassword({1, 2, 3, 4}).empty());
 }
 
 TEST(DirectorySettings, TheAdministratorsValuesWinWhole) {
-    RegistrySandbox sandbox;
     DirectorySettings users = Changed();
     ASSERT_TRUE(SealPassword(L"Throwaway-2", users.sealedPassword));
+    RegistrySandbox sandbox;
     ASSERT_EQ(SaveDirectorySettings(users), ERROR_SUCCESS);
 
     const wchar_t servers[] = L"ldap.corp.test:1389\0backup.corp.test\0";
