@@ -66,9 +66,16 @@ TEST(DirectoryClient, NamesInEveryScriptComeBackAsTheDirectoryHoldsThem) {
 
 TEST(DirectoryClient, AnEntryWithoutAFaxNumberIsNeverListed) {
     SKIP_WITHOUT_TEST_DIRECTORY();
-    const DirectoryResult result = SearchDirectory(td::Settings(), L"Nofax", 100);
-    EXPECT_EQ(result.outcome, DirectoryOutcome::kOk);
-    EXPECT_TRUE(result.recipients.empty());
+    const DirectoryResult none = SearchDirectory(td::Settings(), L"Nofax", 100);
+    EXPECT_EQ(none.outcome, DirectoryOutcome::kOk);
+    EXPECT_TRUE(none.recipients.empty());
+
+    // A fax attribute that holds no number to dial lists nobody either.
+    DirectorySettings mailAsFax = td::Settings();
+    mailAsFax.faxAttributes = {L"mail"};
+    const DirectoryResult noDigit = SearchDirectory(mailAsFax, L"Dana Levi", 100);
+    EXPECT_EQ(noDigit.outcome, DirectoryOutcome::kOk);
+    EXPECT_TRUE(noDigit.recipients.empty());
 }
 
 TEST(DirectoryClient, TypedTextFindsOnlyWhatItSaysLiterally) {

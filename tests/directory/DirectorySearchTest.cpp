@@ -52,8 +52,12 @@ TEST(DirectorySearch, OnlyTheLatestOfSearchesInARowReachesTheWindow) {
     ASSERT_NE(window.get(), nullptr);
     DirectorySearch search(window.get(), kFound, td::Settings());
     EXPECT_EQ(search.Latest(), 0u);
-    const unsigned first = search.Start(L"Pag", 100);
-    const unsigned second = search.Start(L"Pager", 1000);
+    // Each search is under way when the next comes: reading every person
+    // takes the directory far longer than the pause.
+    const unsigned first = search.Start(L"Person", 20000);
+    ::Sleep(50);
+    const unsigned second = search.Start(L"Person 1", 20000);
+    ::Sleep(50);
     const unsigned third = search.Start(L"Dana Levi", 100);
     EXPECT_EQ(search.Latest(), third);
 
