@@ -89,12 +89,13 @@ unset LDAPTLS_REQCERT
 # The silent port takes the connection and never answers; the closed one refuses.
 timeout 3 bash -c "exec 3<>/dev/tcp/$PB_LDAP_HOST/$PB_LDAP_SILENT_PORT" 2>/dev/null ||
     fail "the silent port does not accept a connection"
-# (ldapsearch's nettimeout bounds only the connect; LDAPTIMEOUT the answer,
-# status 254 when it runs out.)
-status=0
-LDAPTIMEOUT=2 timeout 10 ldapsearch -x -LLL -H "ldap://$PB_LDAP_HOST:$PB_LDAP_SILENT_PORT/" \
-    -b "$base" -s base dn >/dev/null 2>&1 || status=$?
-[ "$status" = 254 ] || fail "the silent port did not leave the bind unanswered (ldapsearch status $status)"
+# (ldapsearch's nettimeout bounds only the connect; LDAPTIMEOUT the answer.)
+out=$(LDAPTIMEOUT=2 timeout 10 ldapsearch -x -LLL -H "ldap://$PB_LDAP_HOST:$PB_LDAP_SILENT_PORT/" \
+      -b "$base" -s base dn 2>&1)
+case "$out" in
+    *"Timed out"*) ;;
+    *) fail "the silent port did not leave the bind unanswered: $out" ;;
+esac
 if timeout 3 bash -c "exec 3<>/dev/tcp/$PB_LDAP_HOST/$PB_LDAP_CLOSED_PORT" 2>/dev/null; then
     fail "the closed port accepts a connection"
 fi
