@@ -133,6 +133,7 @@ pb_directory_supervise() {
         wait "$slapd" 2>/dev/null
         slapd=""
     }
+    trap - EXIT
     trap 'slapd_stop; exit 0' TERM INT
     if slapd_start; then echo up > "$run/state"; else echo failed > "$run/state"; exit 1; fi
     while kill -0 "$parent" 2>/dev/null; do
@@ -214,7 +215,7 @@ pb_directory_start() {
         port=${ports% *}
         sport=${ports#* }
         rm -f "$run/state"
-        pb_directory_supervise "$run" "$port" "$sport" "$$" &
+        pb_directory_supervise "$run" "$port" "$sport" "$$" >>"$run/supervisor.log" 2>&1 </dev/null &
         PB_DIRECTORY_SUPERVISOR_PID=$!
         while [ ! -s "$run/state" ] && kill -0 "$PB_DIRECTORY_SUPERVISOR_PID" 2>/dev/null; do
             sleep 0.05
