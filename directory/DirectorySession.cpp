@@ -336,7 +336,7 @@ DirectoryOutcome DirectorySession::ReadPages(const std::wstring& base, const std
         }
         cookie = std::move(pageEnd.cookie);
     }
-    // Everything was answered: closing now is quick.
+    // Everything was answered: closing here is quick.
     connection_.reset();
     return DirectoryOutcome::kOk;
 }
