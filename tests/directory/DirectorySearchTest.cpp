@@ -81,7 +81,7 @@ TEST(DirectorySearch, ClosingDoesNotWaitForADirectoryThatNeverAnswers) {
     silent.timeoutSeconds = 120;  // a destructor that waited would take this long
     auto search = std::make_unique<DirectorySearch>(window.get(), kFound, silent);
     search->Start(L"Dana", 100);
-    ::Sleep(200);  // the search is waiting on the directory now
+    ::Sleep(200);  // by then the search waits on the directory
 
     HANDLE destroyed = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::thread closer([&] {
