@@ -4,6 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/setup.sh"
 source "$PB_ROOT/scripts/lib/wine-session.sh"
+source "$PB_ROOT/scripts/lib/directory-server.sh"
 
 pb_install_packages
 pb_build
@@ -20,8 +21,10 @@ restore_theme() {
         "$PB_WINE" reg add "$theme_key" /v ThemeActive /t REG_SZ /d "$theme_was" /f >/dev/null 2>&1 || true
     fi
 }
-trap 'restore_theme; pb_wine_stop' EXIT
+trap 'restore_theme; pb_directory_stop; pb_wine_stop' EXIT
 pb_wine_start headless
+# The directory search is measured against a test directory of its own.
+pb_directory_start
 
 cd "$PB_BIN"
 run_bench() {

@@ -14,6 +14,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/directory/DirectoryWindowBench.h"
+
 #include "directory/DirectoryClient.h"
 #include "directory/DirectoryFilter.h"
 #include "directory/DirectorySettings.h"
@@ -199,6 +200,7 @@ int main() {
                 pagedProgram, pagedResult.recipients.size(), pagedResult.more ? "yes" : "no");
     std::printf("  floor: the same pages straight through wldap32                  %8.2f ms  (%d read)\n", paged,
                 pagedDirect);
+
     RunDirectoryWindowBench(settings, typed, direct);
     return 0;
 }
