@@ -1,7 +1,127 @@
 #include "directory/DirectoryClient.h"
 
-// Stand-in until the LDAP client lands.
-DirectoryResult SearchDirectory(const DirectorySettings&, const std::wstring&, unsigned, const std::atomic<bool>*) {
-    return {};
+#include "directory/DirectoryFilter.h"
+#include "directory/DirectorySession.h"
+#include "directory/ServerAddress.h"
+#include "directory/ServerProbe.h"
+
+using directory_detail::DirectorySession;
+using directory_detail::SessionReport;
+
+namespace {
+
+// The TCP check waits no longer than this: a server that is up answers it at
+// once, and the next server of the list should not wait long.
+constexpr std::chrono::milliseconds kMostProbeWait{3000};
+
+bool NeedsPassword(const DirectorySettings& settings) {
+    return settings.bind == DirectoryBind::kSimple;
 }
-DirectoryTestReport TestDirectory(const DirectorySettings&) { return {}; }
+
+// What the settings refuse before any server is asked.
+DirectoryOutcome RefusedBeforeAsking(const DirectorySettings& settings) {
+    if (!NeedsPassword(settings)) return DirectoryOutcome::kOk;
+    if (settings.sealedPassword.empty()) return DirectoryOutcome::kNoPassword;
+    if (settings.security == DirectorySecurity::kNone && !settings.passwordInClear) {
+        return DirectoryOutcome::kPasswordInClear;
+    }
+    return DirectoryOutcome::kOk;
+}
+
+// The DNS name of the domain this computer belongs to; empty outside one.
+std::wstring ComputerDomain() {
+    wchar_t name[256] = {};
+    DWORD size = ARRAYSIZE(name);
+    if (!::GetComputerNameExW(ComputerNameDnsDomain, name, &size)) return {};
+    return std::wstring(name, size);
+}
+
+DirectoryResult Search(const DirectorySettings& settings, const std::wstring& filter, unsigned maxEntries,
+                       const std::atomic<bool>* cancel, SessionReport* report) {
+    DirectoryResult result;
+    result.outcome = RefusedBeforeAsking(settings);
+    if (result.outcome != DirectoryOutcome::kOk) return result;
+    const unsigned short defaultPort = settings.security == DirectorySecurity::kLdaps ? LDAP_SSL_PORT : LDAP_PORT;
+    const auto probeWait = std::min<std::chrono::milliseconds>(
+        kMostProbeWait, std::chrono::seconds(std::max(1u, settings.timeoutSeconds)));
+
+    // The servers of the list, or the domain's own directory.
+    struct Candidate {
+        std::wstring text;
+        ServerAddress address;
+        bool domain = false;
+    };
+    std::vector<Candidate> candidates;
+    for (const std::wstring& server : settings.servers) {
+        Candidate candidate{server, {}, false};
+        if (ParseServerAddress(server, defaultPort, candidate.address)) candidates.push_back(std::move(candidate));
+    }
+    if (settings.servers.empty()) {
+        const std::wstring domain = ComputerDomain();
+        if (domain.empty()) {
+            result.outcome = DirectoryOutcome::kNotConfigured;
+            return result;
+        }
+        candidates.push_back({domain, {domain, defaultPort}, true});
+    }
+
+    result.outcome = DirectoryOutcome::kNoServer;
+    for (const Candidate& candidate : candidates) {
+        result.server = candidate.text;
+        const ProbeEnd probe = ProbeServer(candidate.address, probeWait, cancel);
+        if (probe == ProbeEnd::kCancelled) {
+            result.outcome = DirectoryOutcome::kCancelled;
+            return result;
+        }
+        if (probe == ProbeEnd::kNoServer) continue;
+        if (report) report->reached = true;
+        // A server that restarted leaves its old connection down: one more
+        // on a fresh connection.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            DirectoryResult attemptResult;
+            attemptResult.server = candidate.text;
+            DirectorySession session(settings, candidate.domain ? nullptr : &candidate.address, cancel);
+            session.Run(filter, maxEntries, attemptResult, report);
+            result = std::move(attemptResult);
+            if (result.outcome != DirectoryOutcome::kServerDown) break;
+        }
+        return result;
+    }
+    return result;
+}
+
+}  // namespace
+
+DirectoryResult SearchDirectory(const DirectorySettings& settings, const std::wstring& typed, unsigned maxEntries,
+                                const std::atomic<bool>* cancel) {
+    try {
+        DirectoryResult result;
+        if (typed.empty()) {
+            result.outcome = DirectoryOutcome::kOk;
+            return result;
+        }
+        return Search(settings, SearchFilter(settings.filter, typed, settings.faxAttributes), maxEntries, cancel,
+                      nullptr);
+    } catch (...) {
+        DirectoryResult failed;
+        failed.outcome = DirectoryOutcome::kSearchFailed;
+        failed.ldapCode = LDAP_NO_MEMORY;
+        return failed;
+    }
+}
+
+DirectoryTestReport TestDirectory(const DirectorySettings& settings) {
+    DirectoryTestReport report;
+    try {
+        SessionReport seen;
+        // Any name: the template's "*%s*" becomes a presence test.
+        report.result = Search(settings, SearchFilter(settings.filter, L"", settings.faxAttributes), 100, nullptr,
+                               &seen);
+        report.reached = seen.reached;
+        report.bound = seen.bound;
+    } catch (...) {
+        report.result.outcome = DirectoryOutcome::kSearchFailed;
+        report.result.ldapCode = LDAP_NO_MEMORY;
+    }
+    return report;
+}

@@ -14,3 +14,8 @@ std::wstring EscapeFilterValue(std::wstring_view typed);
 // present (entries without a fax number are not listed).
 std::wstring SearchFilter(std::wstring_view filterTemplate, std::wstring_view typed,
                           const std::vector<std::wstring>& faxAttributes);
+
+// Whether the text can name an attribute (RFC 4512: a name or an OID, with
+// options after ";"): settings with anything else are passed over rather
+// than put into a filter.
+bool IsAttributeName(std::wstring_view name);

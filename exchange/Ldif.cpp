@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "exchange/LdifLines.h"
+#include "exchange/RecipientAttributes.h"
 #include "shell/util/CorvaneString.h"
 
 namespace {
@@ -179,23 +180,18 @@ private:
     Record record_;
 };
 
+// The attribute each kept slot stands for in the shared recipient mapping.
+constexpr const wchar_t* kSlotAttributes[kKeptValues] = {
+    L"displayName", L"cn", L"givenName", L"sn", L"facsimileTelephoneNumber", L"o",
+    L"company", L"telephoneNumber", L"mobile", L"homePhone", L"mail",
+};
+
 // The recipient a record of a person stands for; false for a record that
 // holds none of the fields.
 bool RecipientOf(const Record& record, EntryFields& fields) {
-    const std::wstring* v = record.values;
-    fields.organization = !v[kO].empty() ? v[kO] : v[kCompany];
-    if (!v[kDisplayName].empty()) {
-        fields.name = v[kDisplayName];
-    } else if (!v[kCn].empty()) {
-        fields.name = v[kCn];
-    } else if (!v[kGivenName].empty() || !v[kSn].empty()) {
-        fields.name = v[kGivenName] + (v[kGivenName].empty() || v[kSn].empty() ? L"" : L" ") + v[kSn];
-    } else {
-        fields.name = fields.organization;
-    }
-    fields.fax = v[kFax];
-    fields.phone = !v[kPhone].empty() ? v[kPhone] : !v[kMobile].empty() ? v[kMobile] : v[kHomePhone];
-    fields.email = v[kMail];
+    FirstValues values;
+    for (size_t slot = 0; slot < kKeptValues; ++slot) values.Add(kSlotAttributes[slot], record.values[slot]);
+    fields = RecipientFields(LdifRecipientAttributes(), values);
     return !(fields == EntryFields{});
 }
 

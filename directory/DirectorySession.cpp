@@ -1,0 +1,343 @@
+#include "directory/DirectorySession.h"
+
+#include <algorithm>
+
+#include "directory/DirectoryFilter.h"
+
+namespace directory_detail {
+namespace {
+
+constexpr ULONG kPageSize = 100;
+// A field longer than this is no name or number: the rest is not kept.
+constexpr ULONG kMostValueBytes = 4096;
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+    return a.size() == b.size() && ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                                          static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+void AddAttributes(const std::vector<std::wstring>& names, std::vector<std::wstring>& read) {
+    for (const std::wstring& name : names) {
+        if (!IsAttributeName(name) || read.size() >= 64) continue;
+        if (std::none_of(read.begin(), read.end(), [&](const std::wstring& r) { return SameName(r, name); })) {
+            read.push_back(name);
+        }
+    }
+}
+
+std::wstring FromUtf8(const char* bytes, ULONG size) {
+    size = std::min(size, kMostValueBytes);
+    if (size == 0) return {};
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), nullptr, 0);
+    std::wstring text(length > 0 ? length : 0, L'\0');
+    if (length > 0) ::MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), text.data(), length);
+    return text;
+}
+
+// The first value of the attribute that is not empty.
+std::wstring FirstValue(LDAP* ld, LDAPMessage* entry, const std::wstring& attribute) {
+    berval** values = ::ldap_get_values_lenW(ld, entry, const_cast<PWCHAR>(attribute.c_str()));
+    if (values == nullptr) return {};
+    std::wstring first;
+    for (berval** v = values; *v != nullptr && first.empty(); ++v) first = FromUtf8((*v)->bv_val, (*v)->bv_len);
+    ::ldap_value_free_len(values);
+    return first;
+}
+
+bool HasDigit(const std::wstring& text) {
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// The recipient an entry stands for; false when it has no fax number to
+// dial.
+bool ReadRecipient(LDAP* ld, LDAPMessage* entry, const RecipientAttributes& attributes,
+                   const std::vector<std::wstring>& read, DirectoryRecipient& recipient) {
+    FirstValues values;
+    for (const std::wstring& attribute : read) values.Add(attribute, FirstValue(ld, entry, attribute));
+    recipient.fields = RecipientFields(attributes, values);
+    if (!HasDigit(recipient.fields.fax)) return false;
+    if (PWCHAR dn = ::ldap_get_dnW(ld, entry)) {
+        recipient.dn = dn;
+        ::ldap_memfreeW(dn);
+    }
+    return true;
+}
+
+// The end of one page: the server's code and the cookie for the next.
+struct PageEnd {
+    ULONG code = LDAP_SUCCESS;
+    std::string cookie;
+};
+
+bool ReadPageEnd(LDAP* ld, LDAPMessage* message, PageEnd& end) {
+    ULONG code = LDAP_SUCCESS;
+    PLDAPControlW* controls = nullptr;
+    const ULONG parsed = ::ldap_parse_resultW(ld, message, &code, nullptr, nullptr, nullptr, &controls, FALSE);
+    if (parsed != LDAP_SUCCESS) return false;
+    end.code = code;
+    if (controls != nullptr) {
+        ULONG total = 0;
+        berval* cookie = nullptr;
+        if (::ldap_parse_page_controlW(ld, controls, &total, &cookie) == LDAP_SUCCESS && cookie != nullptr) {
+            if (cookie->bv_val != nullptr) end.cookie.assign(cookie->bv_val, cookie->bv_len);
+            ::ber_bvfree(cookie);
+        }
+        ::ldap_controls_freeW(controls);
+    }
+    return true;
+}
+
+// The call that sends one page's request; it owns copies of what it sends.
+CallResult SendPageRequest(LDAP* ld, const std::wstring& base, const std::wstring& filter,
+                           const std::vector<std::wstring>& read, const std::string& cookie, ULONG timeLimit) {
+    CallResult sent;
+    berval cookieValue{static_cast<ULONG>(cookie.size()), const_cast<PCHAR>(cookie.data())};
+    PLDAPControlW page = nullptr;
+    sent.code = ::ldap_create_page_controlW(ld, kPageSize, &cookieValue, FALSE, &page);
+    if (sent.code != LDAP_SUCCESS) return sent;
+    std::vector<PWCHAR> attributes;
+    for (const std::wstring& attribute : read) attributes.push_back(const_cast<PWCHAR>(attribute.c_str()));
+    attributes.push_back(nullptr);
+    PLDAPControlW controls[] = {page, nullptr};
+    sent.code = ::ldap_search_extW(ld, const_cast<PWCHAR>(base.c_str()), LDAP_SCOPE_SUBTREE,
+                                   const_cast<PWCHAR>(filter.c_str()), attributes.data(), 0, controls, nullptr,
+                                   timeLimit, 0, &sent.id);
+    ::ldap_control_freeW(page);
+    return sent;
+}
+
+}  // namespace
+
+DirectorySession::DirectorySession(const DirectorySettings& settings, const ServerAddress* server,
+                                   const std::atomic<bool>* cancel)
+    : settings_(settings),
+      server_(server),
+      cancel_(cancel),
+      deadline_(Clock::now() + std::chrono::seconds(std::max(1u, settings.timeoutSeconds))) {
+    attributes_ = {settings.nameAttributes, settings.faxAttributes, settings.organizationAttributes,
+                   settings.phoneAttributes, settings.emailAttributes};
+    for (const auto* list : {&attributes_.name, &attributes_.fax, &attributes_.organization, &attributes_.phone,
+                             &attributes_.email}) {
+        AddAttributes(*list, read_);
+    }
+    AddAttributes({L"givenName", L"sn"}, read_);
+}
+
+DirectorySession::~DirectorySession() {
+    // A search left in the middle keeps the server sending: closing then may
+    // wait, so it is done off this thread.
+    DropConnection(connection_);
+}
+
+DirectoryOutcome DirectorySession::Failed(WaitEnd end) {
+    return end == WaitEnd::kCancelled ? DirectoryOutcome::kCancelled : DirectoryOutcome::kNoAnswer;
+}
+
+DirectoryOutcome DirectorySession::FromCode(ULONG code, DirectoryOutcome otherwise, DirectoryResult& result) {
+    result.ldapCode = code;
+    switch (code) {
+        case LDAP_SUCCESS: return DirectoryOutcome::kOk;
+        case LDAP_SERVER_DOWN:
+        case LDAP_CONNECT_ERROR: return DirectoryOutcome::kServerDown;
+        case LDAP_TIMEOUT: return DirectoryOutcome::kNoAnswer;
+        default: return otherwise;
+    }
+}
+
+void DirectorySession::Run(const std::wstring& filter, unsigned maxEntries, DirectoryResult& result,
+                           SessionReport* report) {
+    result.outcome = Connect(result);
+    if (result.outcome == DirectoryOutcome::kOk && settings_.security == DirectorySecurity::kStartTls) {
+        result.outcome = StartTls(result);
+    }
+    if (result.outcome == DirectoryOutcome::kOk) result.outcome = Bind(result);
+    if (result.outcome != DirectoryOutcome::kOk) return;
+    if (report) report->bound = true;
+    std::wstring base = settings_.base;
+    if (base.empty()) result.outcome = FindBase(base, result);
+    if (result.outcome == DirectoryOutcome::kOk) result.outcome = ReadPages(base, filter, maxEntries, result);
+}
+
+DirectoryOutcome DirectorySession::Connect(DirectoryResult& result) {
+    PWCHAR host = server_ ? const_cast<PWCHAR>(server_->host.c_str()) : nullptr;
+    const ULONG port = server_ ? server_->port
+                               : (settings_.security == DirectorySecurity::kLdaps ? LDAP_SSL_PORT : LDAP_PORT);
+    LDAP* ld = settings_.security == DirectorySecurity::kLdaps ? ::ldap_sslinitW(host, port, 1)
+                                                                : ::ldap_initW(host, port);
+    if (ld == nullptr) {
+        result.ldapCode = LastLdapError(nullptr);
+        return DirectoryOutcome::kNoServer;
+    }
+    connection_ = std::make_shared<LdapConnection>(ld);
+    ULONG version = LDAP_VERSION3;
+    ::ldap_set_optionW(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
+    ::ldap_set_optionW(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
+    ULONG seconds = std::max(1u, settings_.timeoutSeconds);
+    ::ldap_set_optionW(ld, LDAP_OPT_TIMELIMIT, &seconds);
+#ifdef LDAP_OPT_SEND_TIMEOUT
+    LDAP_TIMEVAL send{static_cast<LONG>(seconds), 0};
+    ::ldap_set_optionW(ld, LDAP_OPT_SEND_TIMEOUT, &send);
+#endif
+    // A named server is that host, not a domain to look up.
+    if (server_) ::ldap_set_optionW(ld, LDAP_OPT_AREC_EXCLUSIVE, LDAP_OPT_ON);
+    // The server's certificate is checked by the system's rules (a
+    // self-signed one fails on Windows); no callback loosens them.
+    result.encrypted = settings_.security == DirectorySecurity::kLdaps;
+    return DirectoryOutcome::kOk;
+}
+
+DirectoryOutcome DirectorySession::StartTls(DirectoryResult& result) {
+    CallResult started;
+    const WaitEnd end = RunOnConnection(
+        connection_,
+        [](LDAP* ld) {
+            CallResult r;
+            ULONG serverCode = 0;
+            LDAPMessage* message = nullptr;
+            r.code = ::ldap_start_tls_sW(ld, &serverCode, &message, nullptr, nullptr);
+            if (message) ::ldap_msgfree(message);
+            return r;
+        },
+        deadline_, cancel_, started);
+    if (end != WaitEnd::kDone) return Failed(end);
+    const DirectoryOutcome outcome = FromCode(started.code, DirectoryOutcome::kTlsFailed, result);
+    result.encrypted = outcome == DirectoryOutcome::kOk;
+    return outcome;
+}
+
+DirectoryOutcome DirectorySession::Bind(DirectoryResult& result) {
+    if (settings_.bind == DirectoryBind::kAnonymous) return DirectoryOutcome::kOk;
+    if (settings_.bind == DirectoryBind::kNegotiate) {
+        // The signed-in user's own credentials; the call waits for the whole
+        // exchange, so it runs with a limit.
+        CallResult bound;
+        const WaitEnd end = RunOnConnection(
+            connection_,
+            [](LDAP* ld) {
+                CallResult r;
+                r.code = ::ldap_bind_sW(ld, nullptr, nullptr, LDAP_AUTH_NEGOTIATE);
+                return r;
+            },
+            deadline_, cancel_, bound);
+        if (end != WaitEnd::kDone) return Failed(end);
+        return FromCode(bound.code, DirectoryOutcome::kBindRefused, result);
+    }
+    std::wstring password = UnsealPassword(settings_.sealedPassword);
+    if (password.empty()) return DirectoryOutcome::kNoPassword;
+    CallResult sent;
+    const WaitEnd end = RunOnConnection(
+        connection_,
+        [user = settings_.user, password = std::move(password)](LDAP* ld) mutable {
+            CallResult r;
+            r.id = ::ldap_simple_bindW(ld, user.data(), password.data());
+            r.code = r.id == static_cast<ULONG>(-1) ? LastLdapError(ld) : static_cast<ULONG>(LDAP_SUCCESS);
+            ::SecureZeroMemory(password.data(), password.size() * sizeof(wchar_t));
+            return r;
+        },
+        deadline_, cancel_, sent);
+    if (end != WaitEnd::kDone) return Failed(end);
+    if (sent.code != LDAP_SUCCESS) return FromCode(sent.code, DirectoryOutcome::kBindRefused, result);
+    UniqueLdapMessage message;
+    ULONG type = 0;
+    ULONG code = LDAP_SUCCESS;
+    const WaitEnd answered = NextMessage(connection_->get(), sent.id, deadline_, cancel_, message, type, code);
+    if (answered != WaitEnd::kDone) return Failed(answered);
+    if (!message) return FromCode(code, DirectoryOutcome::kBindRefused, result);
+    code = ::ldap_result2error(connection_->get(), message.get(), FALSE);
+    return FromCode(code, DirectoryOutcome::kBindRefused, result);
+}
+
+DirectoryOutcome DirectorySession::FindBase(std::wstring& base, DirectoryResult& result) {
+    // The root entry names it: Active Directory's defaultNamingContext, or
+    // the first of the naming contexts other servers list.
+    CallResult sent;
+    const WaitEnd end = RunOnConnection(
+        connection_,
+        [](LDAP* ld) {
+            CallResult r;
+            PWCHAR attributes[] = {const_cast<PWCHAR>(L"defaultNamingContext"), const_cast<PWCHAR>(L"namingContexts"),
+                                   nullptr};
+            r.code = ::ldap_search_extW(ld, const_cast<PWCHAR>(L""), LDAP_SCOPE_BASE,
+                                        const_cast<PWCHAR>(L"(objectClass=*)"), attributes, 0, nullptr, nullptr, 0,
+                                        0, &r.id);
+            return r;
+        },
+        deadline_, cancel_, sent);
+    if (end != WaitEnd::kDone) return Failed(end);
+    if (sent.code != LDAP_SUCCESS) return FromCode(sent.code, DirectoryOutcome::kSearchFailed, result);
+    for (;;) {
+        UniqueLdapMessage message;
+        ULONG type = 0;
+        ULONG code = LDAP_SUCCESS;
+        const WaitEnd answered = NextMessage(connection_->get(), sent.id, deadline_, cancel_, message, type, code);
+        if (answered != WaitEnd::kDone) return Failed(answered);
+        if (!message) return FromCode(code, DirectoryOutcome::kSearchFailed, result);
+        if (type == LDAP_RES_SEARCH_ENTRY && base.empty()) {
+            base = FirstValue(connection_->get(), message.get(), L"defaultNamingContext");
+            if (base.empty()) base = FirstValue(connection_->get(), message.get(), L"namingContexts");
+        } else if (type == LDAP_RES_SEARCH_RESULT) {
+            return DirectoryOutcome::kOk;
+        }
+    }
+}
+
+DirectoryOutcome DirectorySession::ReadPages(const std::wstring& base, const std::wstring& filter,
+                                             unsigned maxEntries, DirectoryResult& result) {
+    const ULONG timeLimit = std::max(1u, settings_.timeoutSeconds);
+    std::string cookie;
+    bool moreSeen = false;
+    for (;;) {
+        CallResult sent;
+        const WaitEnd end = RunOnConnection(
+            connection_,
+            [base, filter, read = read_, cookie, timeLimit](LDAP* ld) {
+                return SendPageRequest(ld, base, filter, read, cookie, timeLimit);
+            },
+            deadline_, cancel_, sent);
+        if (end != WaitEnd::kDone) return Failed(end);
+        if (sent.code != LDAP_SUCCESS) return FromCode(sent.code, DirectoryOutcome::kSearchFailed, result);
+        PageEnd pageEnd;
+        for (bool pageDone = false; !pageDone;) {
+            UniqueLdapMessage message;
+            ULONG type = 0;
+            ULONG code = LDAP_SUCCESS;
+            const WaitEnd answered =
+                NextMessage(connection_->get(), sent.id, deadline_, cancel_, message, type, code);
+            if (answered != WaitEnd::kDone) return Failed(answered);
+            if (!message) return FromCode(code, DirectoryOutcome::kSearchFailed, result);
+            if (type == LDAP_RES_SEARCH_ENTRY) {
+                DirectoryRecipient recipient;
+                if (!ReadRecipient(connection_->get(), message.get(), attributes_, read_, recipient)) continue;
+                // The rest of the page is read to its end, so that the
+                // connection closes with nothing left to send.
+                if (result.recipients.size() < maxEntries) {
+                    result.recipients.push_back(std::move(recipient));
+                } else {
+                    moreSeen = true;
+                }
+            } else if (type == LDAP_RES_SEARCH_RESULT) {
+                if (!ReadPageEnd(connection_->get(), message.get(), pageEnd)) {
+                    return FromCode(LDAP_DECODING_ERROR, DirectoryOutcome::kSearchFailed, result);
+                }
+                pageDone = true;
+            }
+        }
+        if (pageEnd.code == LDAP_SIZELIMIT_EXCEEDED || pageEnd.code == LDAP_TIMELIMIT_EXCEEDED) {
+            result.more = true;
+        } else if (pageEnd.code != LDAP_SUCCESS) {
+            return FromCode(pageEnd.code, DirectoryOutcome::kSearchFailed, result);
+        }
+        if (moreSeen) result.more = true;
+        if (pageEnd.cookie.empty() || result.more) break;
+        if (result.recipients.size() >= maxEntries) {
+            result.more = true;
+            break;
+        }
+        cookie = std::move(pageEnd.cookie);
+    }
+    // Everything was answered: closing now is quick.
+    connection_.reset();
+    return DirectoryOutcome::kOk;
+}
+
+}  // namespace directory_detail

@@ -1,0 +1,53 @@
+#pragma once
+// One connection's search: connects (TLS when asked), signs in, finds the
+// base when the settings give none, and reads the matches page by page.
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "directory/DirectoryClient.h"
+#include "directory/LdapConnection.h"
+#include "directory/ServerAddress.h"
+#include "exchange/RecipientAttributes.h"
+
+namespace directory_detail {
+
+// What the settings' Test button tells besides the search's result.
+struct SessionReport {
+    bool reached = false;
+    bool bound = false;
+};
+
+class DirectorySession {
+public:
+    // `server` null: the directory of the computer's domain.
+    DirectorySession(const DirectorySettings& settings, const ServerAddress* server, const std::atomic<bool>* cancel);
+    ~DirectorySession();
+    DirectorySession(const DirectorySession&) = delete;
+    DirectorySession& operator=(const DirectorySession&) = delete;
+
+    // Fills result's outcome, code, encrypted, recipients and more.
+    void Run(const std::wstring& filter, unsigned maxEntries, DirectoryResult& result, SessionReport* report);
+
+private:
+    DirectoryOutcome Connect(DirectoryResult& result);
+    DirectoryOutcome StartTls(DirectoryResult& result);
+    DirectoryOutcome Bind(DirectoryResult& result);
+    DirectoryOutcome FindBase(std::wstring& base, DirectoryResult& result);
+    DirectoryOutcome ReadPages(const std::wstring& base, const std::wstring& filter, unsigned maxEntries,
+                               DirectoryResult& result);
+    // An outcome for a wait that did not end with an answer.
+    DirectoryOutcome Failed(WaitEnd end);
+    // An outcome for a code of the LDAP client or the server.
+    DirectoryOutcome FromCode(ULONG code, DirectoryOutcome otherwise, DirectoryResult& result);
+
+    const DirectorySettings& settings_;
+    const ServerAddress* server_;
+    const std::atomic<bool>* cancel_;
+    Clock::time_point deadline_;
+    SharedConnection connection_;
+    RecipientAttributes attributes_;
+    std::vector<std::wstring> read_;  // the attributes asked for
+};
+
+}  // namespace directory_detail
