@@ -57,9 +57,9 @@ INT_PTR CDirectorySearchDlg::OnInit() {
     list_ = std::make_unique<ListViewUIControl>(IDC_DS_LIST);
     list_->Attach(hwnd_);
     list_->AddObserver(this);
-    list_->InsertColumn(0, app::Text(txt::ColumnName), 40);
-    list_->InsertColumn(1, app::Text(txt::ColumnFax), 25);
-    list_->InsertColumn(2, app::Text(txt::DirColumnOrganization), 35);
+    list_->InsertColumn(0, app::Text(txt::ColumnName), 34);
+    list_->InsertColumn(1, app::Text(txt::ColumnFax), 33);
+    list_->InsertColumn(2, app::Text(txt::DirColumnOrganization), 33);
     settings_ = LoadDirectorySettings();
     search_ = std::make_unique<DirectorySearch>(hwnd_, kResultMessage, settings_);
     SetStatus(app::Text(txt::DirStatusType));

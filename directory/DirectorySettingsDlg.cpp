@@ -34,12 +34,13 @@ std::wstring Joined(const std::vector<std::wstring>& items, const wchar_t* betwe
     return text;
 }
 
-// A list as typed: its items apart by commas, semicolons or spaces.
+// A list as typed: its items apart by commas or spaces (a semicolon
+// belongs to an attribute's options).
 std::vector<std::wstring> Split(const std::wstring& text) {
     std::vector<std::wstring> items;
     std::wstring item;
     for (wchar_t c : text + L" ") {
-        if (c == L',' || c == L';' || iswspace(c)) {
+        if (c == L',' || iswspace(c)) {
             if (!item.empty()) items.push_back(std::move(item));
             item.clear();
         } else {
