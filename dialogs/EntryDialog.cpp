@@ -26,11 +26,12 @@ constexpr int kFieldIds[] = {IDC_ENTRY_NAME,  IDC_ENTRY_FAX,   IDC_ENTRY_ORGANIZ
 
 CPhonebookEntryDlg::CPhonebookEntryDlg(CPhonebook* model, const Inputs& inputs)
     : model_(model),
-      rows_(inputs.mode == Mode::kNew ? nullptr : inputs.rows),
+      rows_(inputs.mode == Mode::kNew || inputs.shown ? nullptr : inputs.rows),
       firstId_(inputs.entryId),
       newEntry_(inputs.mode == Mode::kNew),
       viewOnly_(inputs.mode == Mode::kView),
-      offerProfileCopy_(inputs.offerProfileCopy),
+      offerProfileCopy_(inputs.offerProfileCopy && !inputs.shown),
+      shown_(inputs.mode == Mode::kView ? inputs.shown : nullptr),
       rightToLeft_(app::RightToLeft()) {
     previous_.LoadBitmaps(IDB_PREVIOUS_ENTRY, 0);
     next_.LoadBitmaps(IDB_NEXT_ENTRY, 0);
@@ -110,7 +111,8 @@ INT_PTR CPhonebookEntryDlg::OnInit() {
         ::ShowWindow(::GetDlgItem(hwnd_, IDC_ENTRY_PREVIOUS), SW_HIDE);
         ::ShowWindow(::GetDlgItem(hwnd_, IDC_ENTRY_NEXT), SW_HIDE);
     }
-    if (!newEntry_) Load(firstId_);
+    if (shown_) Show(*shown_);
+    else if (!newEntry_) Load(firstId_);
 
     AddButtonTooltip(::GetDlgItem(hwnd_, IDC_ENTRY_NEXT), app::Text(txt::NextEntry));
     AddButtonTooltip(::GetDlgItem(hwnd_, IDC_ENTRY_PREVIOUS), app::Text(txt::PreviousEntry));
@@ -395,10 +397,14 @@ void CPhonebookEntryDlg::Load(uint16_t id) {
             rows_->GetItemText(row, 1, fields.fax, 260);
         }
     }
+    loadedId_ = id;
+    Show(fields);
+}
+
+void CPhonebookEntryDlg::Show(const EntryFields& fields) {
     for (int column = 0; column < 6; ++column) {
         ::SetDlgItemTextW(hwnd_, kFieldIds[column], (fields.*kEntryColumns[column]).c_str());
     }
     // What the user sees is what their changes are measured from.
-    loadedId_ = id;
     loadedFields_ = fields;
 }

@@ -28,6 +28,10 @@ public:
         // Show the check box that adds the entry to the user's profile
         // phonebook as well (the caller's book is a shared one).
         bool offerProfileCopy = false;
+        // View mode: these fields are shown instead of a book's record (an
+        // entry of the directory): no record, no stepping, no profile copy.
+        // The caller keeps them alive while the dialog runs.
+        const EntryFields* shown = nullptr;
     };
     // `model`: the phonebook the entry is read from and written to.
     CPhonebookEntryDlg(CPhonebook* model, const Inputs& inputs);
@@ -72,6 +76,8 @@ private:
     // Reads the entry `id` from the book and shows it; what the user
     // changes is measured from it.
     void Load(uint16_t id);
+    // Shows the fields; what the user changes is measured from them.
+    void Show(const EntryFields& fields);
     // The row of the entry `id` in the stepping list, or -1.
     int RowOf(uint16_t id) const;
     void ReadFields();
@@ -86,6 +92,7 @@ private:
     const bool newEntry_;
     const bool viewOnly_;
     const bool offerProfileCopy_;
+    const EntryFields* const shown_;
     EntryFields typed_;  // the fields as read at the last OK or step
     // The entry as the dialog loaded it (its id and texts), so that OK
     // writes only what the user changed, not what someone else changed since.

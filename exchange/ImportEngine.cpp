@@ -224,12 +224,24 @@ ImportReport ImportEngine::Recognise(std::string_view bytes, const ImportOptions
     return report;
 }
 
-ImportReport ImportEngine::Run(std::string_view bytes) {
+void ImportEngine::Begin() {
     report_ = ImportReport{};
     for (const ImportTarget::Held& held : target_.Records()) {
         ++records_;
         if (!held.fax.empty()) keys_.Add(held.name, held.fax, held.id);
     }
+}
+
+ImportReport ImportEngine::AddContacts(const std::vector<ImportedContact>& contacts) {
+    Begin();
+    for (const ImportedContact& contact : contacts) {
+        if (!Take(contact, false)) break;
+    }
+    return report_;
+}
+
+ImportReport ImportEngine::Run(std::string_view bytes) {
+    Begin();
     Reading reading(bytes, options_, target_.Rules());
     report_.format = reading.format();
     report_.encoding = reading.decoded().encoding;

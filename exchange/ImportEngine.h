@@ -99,6 +99,10 @@ public:
 
     // Reads the file's bytes into the book.
     ImportReport Run(std::string_view bytes);
+    // Adds recipients found elsewhere (the directory) as Run adds a file's:
+    // the same checks, the same rule for those the book holds already, the
+    // same report.
+    ImportReport AddContacts(const std::vector<ImportedContact>& contacts);
     // What Run would read the file as, without adding anything: the format
     // and the columns a heading names.
     static ImportReport Recognise(std::string_view bytes, const ImportOptions& options, const EntryRules& rules);
@@ -108,6 +112,8 @@ public:
 
 private:
     class Reading;
+    // A fresh report, and the book's recipients to tell apart.
+    void Begin();
     // One recipient as read: checked, compared with the book and added.
     // False when the book refused and the import must end.
     bool Take(ImportedContact contact, bool byFieldList);

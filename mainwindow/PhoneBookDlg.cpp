@@ -317,6 +317,9 @@ void CPhoneBookDlg::RunCommand(int id, int code) {
         case IDM_IMPORT:
             Import();
             break;
+        case IDM_DIRECTORY_SEARCH:
+            SearchDirectory();
+            break;
         default:
             break;  // Enter (1) and Escape (2) neither act nor close the window
     }
@@ -379,6 +382,8 @@ void CPhoneBookDlg::ShowFileMenu() {
         add(IDM_SAVE_AS, txt::MenuSaveAs, CanSaveAs());
         add(IDM_IMPORT, txt::MenuImport, CanImport());
         add(IDM_EXPORT, txt::MenuExport, CanExport());
+        ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+        add(IDM_DIRECTORY_SEARCH, txt::MenuDirectorySearch, true);
         RECT button{};
         ::GetWindowRect(::GetDlgItem(hwnd_, IDC_MAIN_FILE_MENU), &button);
         chosen = static_cast<UINT>(::TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,

@@ -130,6 +130,8 @@ private:
     // import and export (PhoneBookExchangeCommands.cpp)
     void Import();
     void Export();
+    // The directory search, whose recipients may come into the open book.
+    void SearchDirectory();
 
     // Commands running now. A close that arrives inside one (through the
     // message loop of a dialog it opened) waits until it has unwound.

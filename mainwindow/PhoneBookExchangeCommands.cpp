@@ -1,4 +1,6 @@
-// The main window's Import and Export commands.
+// The main window's Import and Export commands, and the directory search,
+// which adds to the book by the import's rules.
+#include "directory/DirectorySearchDlg.h"
 #include "exchange/ImportExportDlg.h"
 #include "mainwindow/PhoneBookDlg.h"
 #include "shell/services/AppState.h"
@@ -28,4 +30,17 @@ void CPhoneBookDlg::Import() {
 void CPhoneBookDlg::Export() {
     if (!model_) return;
     RunImportExport(*model_, hwnd_, CImportExportDlg::kExport);
+}
+
+void CPhoneBookDlg::SearchDirectory() {
+    if (!model_) return;
+    // A book gone from under the window is let go of first: nothing is added to it.
+    BookGone();
+    bool added = false;
+    {
+        CDirectorySearchDlg dialog({.model = model_.get(), .readOnly = !CanImport(), .personalPath = personalPath_});
+        dialog.Run(hwnd_);
+        added = dialog.added;
+    }
+    if (added) model_->Reload(true);
 }

@@ -5,6 +5,7 @@
 // it by the id and kind the row carries.
 #include <windows.h>
 #include <string>
+#include <vector>
 
 #include "controls/ListViewUIControl.h"
 #include "model/EntryFields.h"
@@ -74,6 +75,10 @@ public:
     bool ModifySelected(const EntryFields& fields);
     void DeleteSelected();
     void CopySelectedToPhonebook(const std::wstring& openPath, const std::wstring& otherPath);
+    // Adds the entries to the book at `otherPath` (the personal phonebook),
+    // opened once for all of them beside the open book, each text whole as
+    // far as its field holds it; what keeps them out is told once.
+    void CopyEntriesToPhonebook(const std::vector<EntryFields>& entries, const std::wstring& otherPath);
     bool LoadGroupRecord(int row);
 
     // --- filling, reading and sorting lists

@@ -212,27 +212,38 @@ void CPhonebook::CopySelectedToPhonebook(const std::wstring& openPath, const std
     if (!primary_ || primary_->GetSelectedCount() == 0 || otherPath.empty()) return;
     cvn::WaitCursor wait;
     // The records behind the selected rows, as stored, first.
-    std::vector<std::unique_ptr<StoreRecord>> records;
+    std::vector<EntryFields> entries;
     for (int row = primary_->GetNextSelectedItem(0); row != -1; row = primary_->GetNextSelectedItem(row + 1)) {
         auto record = store_.MakeRecord();
-        if (FindRecord(*record, row).ok()) records.push_back(std::move(record));
+        if (FindRecord(*record, row).ok()) entries.push_back(FieldsOfRecord(*record));
     }
-    if (records.empty()) return;
-    // Then the personal book, opened once for all of them beside the open
-    // book, which stays as it is: a book opened once per row would tell the
-    // user once per row what opening it found.
+    static_cast<void>(openPath);  // the open book is neither closed nor opened again
+    CopyEntriesToPhonebook(entries, otherPath);
+}
+
+void CPhonebook::CopyEntriesToPhonebook(const std::vector<EntryFields>& entries, const std::wstring& otherPath) {
+    if (entries.empty() || otherPath.empty()) return;
+    cvn::WaitCursor wait;
+    // The personal book, opened once for all of them beside the open book,
+    // which stays as it is: a book opened once per entry would tell the user
+    // once per entry what opening it found.
     PhonebookDB personal;
     personal.setReporter(&reporter_);
     personal.IsLibraryPresent();
-    static_cast<void>(openPath);  // the open book is neither closed nor opened again
     if (!personal.Open(otherPath)) return;
     personal.TakeFileRefusal();
     bool refused = false;
     {
         PhonebookDB::ChangesInOneGo inOneGo(personal);
-        for (const auto& record : records) {
+        for (const EntryFields& entry : entries) {
             auto copy = personal.MakeRecord();
-            copy->CopyTextsFrom(*record);
+            copy->setKind(entry.IsGroup() ? kKindGroup : kKindEntry);
+            copy->SetName(entry.name);
+            copy->SetFax(entry.fax);
+            copy->SetExtra(kExtraOrganization, entry.organization);
+            copy->SetExtra(kExtraPhone, entry.phone);
+            copy->SetExtra(kExtraEmail, entry.email);
+            copy->SetExtra(kExtraMailbox, entry.mailbox);
             const StoreResult result = personal.AddEntry(*copy, true);
             // A book that refuses to be written (told once) gets no more tries.
             refused = !result.ok() && result != StoreOutcome::kDuplicate && result != StoreOutcome::kFull;

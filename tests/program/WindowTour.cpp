@@ -54,6 +54,8 @@ const std::vector<WindowTour::Stop>& WindowTour::Stops() {
         {"busy-indicator", &WindowTour::BusyBar, true},
         {"busy-indicator-with-message", &WindowTour::BusyWithMessage, true},
         {"about-box", &WindowTour::AboutBox, true},
+        {"directory-search", &WindowTour::DirectorySearchWindow, true},
+        {"directory-settings", &WindowTour::DirectorySettingsWindow, true},
     };
     return stops;
 }

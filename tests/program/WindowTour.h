@@ -55,6 +55,10 @@ protected:
     void BusyBar(const Look& look);
     void BusyWithMessage(const Look& look);
     void AboutBox(const Look& look);
+    // The directory's windows (DirectoryTour.cpp): with the test directory's
+    // recipients listed when it runs.
+    void DirectorySearchWindow(const Look& look);
+    void DirectorySettingsWindow(const Look& look);
 
 private:
     // Starts the main window on the realistic book.

@@ -1,0 +1,14 @@
+#pragma once
+// The directory search window.
+#define IDD_DIRECTORY_SEARCH 260
+#define IDD_DIRECTORY_SEARCH_RTL 32810
+
+#define IDC_DS_SEARCH_LABEL 2601
+#define IDC_DS_SEARCH 2602
+#define IDC_DS_LIST 2603
+#define IDC_DS_STATUS 2604
+#define IDC_DS_PROPERTIES 2605
+#define IDC_DS_ADD 2606
+#define IDC_DS_COPY_PERSONAL 2607
+#define IDC_DS_MORE 2608
+#define IDC_DS_SETTINGS 2609
