@@ -60,16 +60,14 @@ bool Answered(HWND dialog, DWORD timeoutMs = 15000) {
     return ts::PumpUntil([&] { return Status(dialog) != app::Text(txt::DirStatusSearching); }, timeoutMs);
 }
 
-// Selects the rows of these names with real clicks (Ctrl held after the first).
+// Selects exactly the rows of these names, as the main list's tests do.
 void SelectNames(HWND dialog, const Names& names) {
-    ts::BringToFront(dialog);
-    bool first = true;
+    ListView_SetItemState(List(dialog), -1, 0, LVIS_SELECTED);
+    const Names shown = ts::ColumnTexts(List(dialog));
     for (const std::wstring& name : names) {
-        const Names shown = ts::ColumnTexts(List(dialog));
         const auto row = std::find(shown.begin(), shown.end(), name);
         ASSERT_NE(row, shown.end()) << ts::Narrow(name);
-        ts::ClickRow(List(dialog), static_cast<int>(row - shown.begin()), !first);
-        first = false;
+        ListView_SetItemState(List(dialog), static_cast<int>(row - shown.begin()), LVIS_SELECTED, LVIS_SELECTED);
     }
     ts::PumpMessages(50);
 }
@@ -109,23 +107,28 @@ TEST_F(DirectoryWindow, ListsAsTheUserTypesAndTheLatestTypingWins) {
     InSearch([&](HWND d) {
         EXPECT_EQ(ts::TextOf(d), app::Text(txt::DirSearchTitle));
         EXPECT_EQ(Status(d), app::Text(txt::DirStatusType));
-        // "D" alone matches thousands ("Division ..."): its answer is read,
-        // then superseded by the longer text typed at once after it.
+        // "D" alone matches thousands ("Division ..."): the first hundred.
         Type(d, L"D");
-        ts::PumpMessages(20);
-        EXPECT_EQ(Status(d), app::Text(txt::DirStatusSearching));
+        ASSERT_TRUE(Answered(d));
+        EXPECT_EQ(ts::RowCount(List(d)), 100);
+        EXPECT_EQ(Status(d), cvn::FormatText(app::Text(txt::DirStatusMore), {100u}));
+        // Typing on narrows it; the Hebrew entry is found by its cn "Dana Cohen".
         Type(d, L"ana");
         ASSERT_TRUE(Answered(d));
-        // The Hebrew entry is found by its cn "Dana Cohen".
         EXPECT_EQ(Listed(d), (Names{L"Dana Levi", L"דנה כהן"}));
         EXPECT_EQ(Status(d), CountedText({txt::DirStatusFound, txt::DirStatusFoundOne}, 2));
-        // Whatever the first search still sends changes nothing.
-        ts::PumpMessages(1500);
-        EXPECT_EQ(Listed(d), (Names{L"Dana Levi", L"דנה כהן"}));
         const Names shown = ts::ColumnTexts(List(d));
         const int dana = static_cast<int>(std::find(shown.begin(), shown.end(), L"Dana Levi") - shown.begin());
         EXPECT_EQ(ts::CellText(List(d), dana, 1), L"+1 555 0101");
         EXPECT_EQ(ts::CellText(List(d), dana, 2), L"Acme Freight");
+
+        // Back to "D" and on to "Dana" faster than the directory answers:
+        // the search for "D" is superseded, whatever it still sends.
+        Type(d, L"\b\b\bana");
+        ASSERT_TRUE(Answered(d));
+        ts::PumpMessages(1500);
+        EXPECT_EQ(Listed(d), (Names{L"Dana Levi", L"דנה כהן"}));
+        EXPECT_EQ(Status(d), CountedText({txt::DirStatusFound, txt::DirStatusFoundOne}, 2));
 
         // Clearing the box clears the list and asks for text.
         ts::PostChars(::GetDlgItem(d, IDC_DS_SEARCH), std::wstring(4, L'\b'));
@@ -399,12 +402,16 @@ TEST_F(DirectorySettingsWindow, TestSaysWhatItReachedInPlainWords) {
         Choose(s, IDC_DSET_BIND, static_cast<int>(DirectoryBind::kSimple));
         ::SetDlgItemTextW(s, IDC_DSET_USER, ts::Environment(L"PB_LDAP_USER").c_str());
         ts::TypeInto(s, IDC_DSET_PASSWORD, ts::Environment(L"PB_LDAP_PASSWORD"));
+        // Without encryption the password is not sent: the settings forbid it.
+        EXPECT_EQ(Test(s), app::Text(txt::DirPasswordInClear));
+        Choose(s, IDC_DSET_SECURITY, static_cast<int>(DirectorySecurity::kStartTls));
         const std::wstring said = Test(s);
         const std::wstring lines[] = {
+            cvn::FormatText(app::Text(txt::DirTestReachedEncrypted),
+                            {ts::Environment(L"PB_LDAP_HOST") + L":" + ts::Environment(L"PB_LDAP_PORT")}),
             app::Text(txt::DirTestBound),
             cvn::FormatText(app::Text(txt::DirTestFoundMore), {100u}),
         };
-        EXPECT_NE(said.find(ts::Environment(L"PB_LDAP_HOST")), std::wstring::npos) << ts::Narrow(said);
         for (const std::wstring& line : lines) EXPECT_NE(said.find(line), std::wstring::npos) << ts::Narrow(said);
 
         // A wrong password is told as refused.
