@@ -144,6 +144,23 @@ DirectoryOutcome DirectorySession::FromCode(ULONG code, DirectoryOutcome otherwi
     }
 }
 
+DirectoryOutcome DirectorySession::Send(std::function<CallResult(LDAP*)> call, DirectoryOutcome otherwise, ULONG& id,
+                                        DirectoryResult& result) {
+    CallResult sent;
+    const WaitEnd end = RunOnConnection(connection_, std::move(call), deadline_, cancel_, sent);
+    if (end != WaitEnd::kDone) return Failed(end);
+    id = sent.id;
+    return FromCode(sent.code, otherwise, result);
+}
+
+DirectoryOutcome DirectorySession::Next(ULONG id, DirectoryOutcome otherwise, UniqueLdapMessage& message, ULONG& type,
+                                        DirectoryResult& result) {
+    ULONG code = LDAP_SUCCESS;
+    const WaitEnd end = NextMessage(connection_->get(), id, deadline_, cancel_, message, type, code);
+    if (end != WaitEnd::kDone) return Failed(end);
+    return FromCode(code, otherwise, result);
+}
+
 void DirectorySession::Run(const std::wstring& filter, unsigned maxEntries, DirectoryResult& result,
                            SessionReport* report) {
     result.outcome = Connect(result);
@@ -152,10 +169,15 @@ void DirectorySession::Run(const std::wstring& filter, unsigned maxEntries, Dire
     }
     if (result.outcome == DirectoryOutcome::kOk) result.outcome = Bind(result);
     if (result.outcome != DirectoryOutcome::kOk) return;
-    if (report) report->bound = true;
+    const bool anonymous = settings_.bind == DirectoryBind::kAnonymous;
+    if (report && !anonymous) report->bound = true;
     std::wstring base = settings_.base;
     if (base.empty()) result.outcome = FindBase(base, result);
     if (result.outcome == DirectoryOutcome::kOk) result.outcome = ReadPages(base, filter, maxEntries, result);
+    // Without a sign-in, the server's answer to the search is what tells.
+    if (report && anonymous) {
+        report->bound = result.outcome == DirectoryOutcome::kOk || result.outcome == DirectoryOutcome::kSearchFailed;
+    }
 }
 
 DirectoryOutcome DirectorySession::Connect(DirectoryResult& result) {
@@ -187,9 +209,8 @@ DirectoryOutcome DirectorySession::Connect(DirectoryResult& result) {
 }
 
 DirectoryOutcome DirectorySession::StartTls(DirectoryResult& result) {
-    CallResult started;
-    const WaitEnd end = RunOnConnection(
-        connection_,
+    ULONG unused = 0;
+    const DirectoryOutcome outcome = Send(
         [](LDAP* ld) {
             CallResult r;
             ULONG serverCode = 0;
@@ -198,35 +219,28 @@ DirectoryOutcome DirectorySession::StartTls(DirectoryResult& result) {
             if (message) ::ldap_msgfree(message);
             return r;
         },
-        deadline_, cancel_, started);
-    if (end != WaitEnd::kDone) return Failed(end);
-    const DirectoryOutcome outcome = FromCode(started.code, DirectoryOutcome::kTlsFailed, result);
+        DirectoryOutcome::kTlsFailed, unused, result);
     result.encrypted = outcome == DirectoryOutcome::kOk;
     return outcome;
 }
 
 DirectoryOutcome DirectorySession::Bind(DirectoryResult& result) {
     if (settings_.bind == DirectoryBind::kAnonymous) return DirectoryOutcome::kOk;
+    ULONG id = 0;
     if (settings_.bind == DirectoryBind::kNegotiate) {
         // The signed-in user's own credentials; the call waits for the whole
         // exchange, so it runs with a limit.
-        CallResult bound;
-        const WaitEnd end = RunOnConnection(
-            connection_,
+        return Send(
             [](LDAP* ld) {
                 CallResult r;
                 r.code = ::ldap_bind_sW(ld, nullptr, nullptr, LDAP_AUTH_NEGOTIATE);
                 return r;
             },
-            deadline_, cancel_, bound);
-        if (end != WaitEnd::kDone) return Failed(end);
-        return FromCode(bound.code, DirectoryOutcome::kBindRefused, result);
+            DirectoryOutcome::kBindRefused, id, result);
     }
     std::wstring password = UnsealPassword(settings_.sealedPassword);
     if (password.empty()) return DirectoryOutcome::kNoPassword;
-    CallResult sent;
-    const WaitEnd end = RunOnConnection(
-        connection_,
+    DirectoryOutcome outcome = Send(
         [user = settings_.user, password = std::move(password)](LDAP* ld) mutable {
             CallResult r;
             r.id = ::ldap_simple_bindW(ld, user.data(), password.data());
@@ -234,25 +248,20 @@ DirectoryOutcome DirectorySession::Bind(DirectoryResult& result) {
             ::SecureZeroMemory(password.data(), password.size() * sizeof(wchar_t));
             return r;
         },
-        deadline_, cancel_, sent);
-    if (end != WaitEnd::kDone) return Failed(end);
-    if (sent.code != LDAP_SUCCESS) return FromCode(sent.code, DirectoryOutcome::kBindRefused, result);
+        DirectoryOutcome::kBindRefused, id, result);
     UniqueLdapMessage message;
     ULONG type = 0;
-    ULONG code = LDAP_SUCCESS;
-    const WaitEnd answered = NextMessage(connection_->get(), sent.id, deadline_, cancel_, message, type, code);
-    if (answered != WaitEnd::kDone) return Failed(answered);
-    if (!message) return FromCode(code, DirectoryOutcome::kBindRefused, result);
-    code = ::ldap_result2error(connection_->get(), message.get(), FALSE);
-    return FromCode(code, DirectoryOutcome::kBindRefused, result);
+    if (outcome == DirectoryOutcome::kOk) outcome = Next(id, DirectoryOutcome::kBindRefused, message, type, result);
+    if (outcome != DirectoryOutcome::kOk) return outcome;
+    return FromCode(::ldap_result2error(connection_->get(), message.get(), FALSE), DirectoryOutcome::kBindRefused,
+                    result);
 }
 
 DirectoryOutcome DirectorySession::FindBase(std::wstring& base, DirectoryResult& result) {
     // The root entry names it: Active Directory's defaultNamingContext, or
     // the first of the naming contexts other servers list.
-    CallResult sent;
-    const WaitEnd end = RunOnConnection(
-        connection_,
+    ULONG id = 0;
+    DirectoryOutcome outcome = Send(
         [](LDAP* ld) {
             CallResult r;
             PWCHAR attributes[] = {const_cast<PWCHAR>(L"defaultNamingContext"), const_cast<PWCHAR>(L"namingContexts"),
@@ -262,23 +271,20 @@ DirectoryOutcome DirectorySession::FindBase(std::wstring& base, DirectoryResult&
                                         0, &r.id);
             return r;
         },
-        deadline_, cancel_, sent);
-    if (end != WaitEnd::kDone) return Failed(end);
-    if (sent.code != LDAP_SUCCESS) return FromCode(sent.code, DirectoryOutcome::kSearchFailed, result);
-    for (;;) {
+        DirectoryOutcome::kSearchFailed, id, result);
+    while (outcome == DirectoryOutcome::kOk) {
         UniqueLdapMessage message;
         ULONG type = 0;
-        ULONG code = LDAP_SUCCESS;
-        const WaitEnd answered = NextMessage(connection_->get(), sent.id, deadline_, cancel_, message, type, code);
-        if (answered != WaitEnd::kDone) return Failed(answered);
-        if (!message) return FromCode(code, DirectoryOutcome::kSearchFailed, result);
+        outcome = Next(id, DirectoryOutcome::kSearchFailed, message, type, result);
+        if (outcome != DirectoryOutcome::kOk) break;
         if (type == LDAP_RES_SEARCH_ENTRY && base.empty()) {
             base = FirstValue(connection_->get(), message.get(), L"defaultNamingContext");
             if (base.empty()) base = FirstValue(connection_->get(), message.get(), L"namingContexts");
         } else if (type == LDAP_RES_SEARCH_RESULT) {
-            return DirectoryOutcome::kOk;
+            break;
         }
     }
+    return outcome;
 }
 
 DirectoryOutcome DirectorySession::ReadPages(const std::wstring& base, const std::wstring& filter,
@@ -287,24 +293,19 @@ DirectoryOutcome DirectorySession::ReadPages(const std::wstring& base, const std
     std::string cookie;
     bool moreSeen = false;
     for (;;) {
-        CallResult sent;
-        const WaitEnd end = RunOnConnection(
-            connection_,
+        ULONG id = 0;
+        const DirectoryOutcome sent = Send(
             [base, filter, read = read_, cookie, timeLimit](LDAP* ld) {
                 return SendPageRequest(ld, base, filter, read, cookie, timeLimit);
             },
-            deadline_, cancel_, sent);
-        if (end != WaitEnd::kDone) return Failed(end);
-        if (sent.code != LDAP_SUCCESS) return FromCode(sent.code, DirectoryOutcome::kSearchFailed, result);
+            DirectoryOutcome::kSearchFailed, id, result);
+        if (sent != DirectoryOutcome::kOk) return sent;
         PageEnd pageEnd;
         for (bool pageDone = false; !pageDone;) {
             UniqueLdapMessage message;
             ULONG type = 0;
-            ULONG code = LDAP_SUCCESS;
-            const WaitEnd answered =
-                NextMessage(connection_->get(), sent.id, deadline_, cancel_, message, type, code);
-            if (answered != WaitEnd::kDone) return Failed(answered);
-            if (!message) return FromCode(code, DirectoryOutcome::kSearchFailed, result);
+            const DirectoryOutcome answered = Next(id, DirectoryOutcome::kSearchFailed, message, type, result);
+            if (answered != DirectoryOutcome::kOk) return answered;
             if (type == LDAP_RES_SEARCH_ENTRY) {
                 DirectoryRecipient recipient;
                 if (!ReadRecipient(connection_->get(), message.get(), attributes_, read_, recipient)) continue;
@@ -335,7 +336,7 @@ DirectoryOutcome DirectorySession::ReadPages(const std::wstring& base, const std
         }
         cookie = std::move(pageEnd.cookie);
     }
-    // Everything was answered: closing now is quick.
+    // Everything was answered: closing here is quick.
     connection_.reset();
     return DirectoryOutcome::kOk;
 }

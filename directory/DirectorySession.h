@@ -36,6 +36,13 @@ private:
     DirectoryOutcome FindBase(std::wstring& base, DirectoryResult& result);
     DirectoryOutcome ReadPages(const std::wstring& base, const std::wstring& filter, unsigned maxEntries,
                                DirectoryResult& result);
+    // Sends a request on the connection; its message id in `id`. A failure
+    // that is neither the connection's nor a wait's is `otherwise`.
+    DirectoryOutcome Send(std::function<CallResult(LDAP*)> call, DirectoryOutcome otherwise, ULONG& id,
+                          DirectoryResult& result);
+    // The next message of request `id` and its type.
+    DirectoryOutcome Next(ULONG id, DirectoryOutcome otherwise, UniqueLdapMessage& message, ULONG& type,
+                          DirectoryResult& result);
     // An outcome for a wait that did not end with an answer.
     DirectoryOutcome Failed(WaitEnd end);
     // An outcome for a code of the LDAP client or the server.

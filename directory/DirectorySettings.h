@@ -48,7 +48,7 @@ DirectorySettings PresetDirectorySettings(DirectoryPreset preset);
 // else the user's, else the OpenLDAP preset without a server.
 DirectorySettings LoadDirectorySettings();
 // Writes the user's settings; the registry's result code (0 on success).
-// Managed settings are not written.
+// Managed settings are not written (ERROR_ACCESS_DENIED).
 LONG SaveDirectorySettings(const DirectorySettings& settings);
 
 // Seals a password for the signed-in user (CryptProtectData); false when it

@@ -30,11 +30,9 @@ ULONG LastLdapError(LDAP* ld) {
 WaitEnd NextMessage(LDAP* ld, ULONG id, Clock::time_point deadline, const std::atomic<bool>* cancel,
                     UniqueLdapMessage& message, ULONG& type, ULONG& code) {
     for (;;) {
-        if (IsCancelled(cancel)) return WaitEnd::kCancelled;
-        const auto now = Clock::now();
-        if (now >= deadline) return WaitEnd::kTimedOut;
-        const auto wait = std::min<Clock::duration>(kWaitSlice, deadline - now);
-        LDAP_TIMEVAL slice{0, static_cast<LONG>(std::chrono::duration_cast<std::chrono::microseconds>(wait).count())};
+        WaitEnd over = WaitEnd::kDone;
+        LDAP_TIMEVAL slice{0, NextSlice(deadline, cancel, over)};
+        if (slice.tv_usec == 0) return over;
         LDAPMessage* received = nullptr;
         const ULONG got = ::ldap_result(ld, id, LDAP_MSG_ONE, &slice, &received);
         message.reset(received);

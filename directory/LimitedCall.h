@@ -25,6 +25,22 @@ inline bool IsCancelled(const std::atomic<bool>* cancel) {
     return cancel != nullptr && cancel->load();
 }
 
+// The next slice of a wait in microseconds; 0 when the wait is over, and
+// `over` says why.
+inline long NextSlice(Clock::time_point deadline, const std::atomic<bool>* cancel, WaitEnd& over) {
+    if (IsCancelled(cancel)) {
+        over = WaitEnd::kCancelled;
+        return 0;
+    }
+    const auto now = Clock::now();
+    if (now >= deadline) {
+        over = WaitEnd::kTimedOut;
+        return 0;
+    }
+    const auto slice = std::min<Clock::duration>(kWaitSlice, deadline - now);
+    return std::max<long>(1, static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(slice).count()));
+}
+
 template <typename R>
 WaitEnd RunWithLimit(std::function<R()> call, Clock::time_point deadline, const std::atomic<bool>* cancel, R& result) {
     struct State {
@@ -54,10 +70,10 @@ WaitEnd RunWithLimit(std::function<R()> call, Clock::time_point deadline, const 
             result = std::move(*state->result);
             return WaitEnd::kDone;
         }
-        if (IsCancelled(cancel)) return WaitEnd::kCancelled;
-        const auto now = Clock::now();
-        if (now >= deadline) return WaitEnd::kTimedOut;
-        state->ended.wait_for(lock, std::min<Clock::duration>(kWaitSlice, deadline - now));
+        WaitEnd over = WaitEnd::kDone;
+        const long slice = NextSlice(deadline, cancel, over);
+        if (slice == 0) return over;
+        state->ended.wait_for(lock, std::chrono::microseconds(slice));
     }
 }
 

@@ -7,8 +7,7 @@
 #include <vector>
 
 using directory_detail::Clock;
-using directory_detail::IsCancelled;
-using directory_detail::kWaitSlice;
+using directory_detail::NextSlice;
 using directory_detail::RunWithLimit;
 using directory_detail::WaitEnd;
 
@@ -69,11 +68,9 @@ Connect TryConnect(const sockaddr_storage& address, Clock::time_point deadline, 
     if (::connect(socket.s, reinterpret_cast<const sockaddr*>(&address), length) == 0) return Connect::kConnected;
     if (::WSAGetLastError() != WSAEWOULDBLOCK) return Connect::kRefused;
     for (;;) {
-        if (IsCancelled(cancel)) return Connect::kCancelled;
-        const auto now = Clock::now();
-        if (now >= deadline) return Connect::kTimedOut;
-        const auto wait = std::min<Clock::duration>(kWaitSlice, deadline - now);
-        timeval tv{0, static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(wait).count())};
+        WaitEnd over = WaitEnd::kDone;
+        timeval tv{0, NextSlice(deadline, cancel, over)};
+        if (tv.tv_usec == 0) return over == WaitEnd::kCancelled ? Connect::kCancelled : Connect::kTimedOut;
         fd_set writable, failed;
         FD_ZERO(&writable);
         FD_ZERO(&failed);

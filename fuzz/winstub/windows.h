@@ -63,6 +63,16 @@ typedef HICON__* HICON;
 typedef HICON HCURSOR;
 struct HDC__;
 typedef HDC__* HDC;
+struct HMENU__;
+typedef HMENU__* HMENU;
+struct HACCEL__;
+typedef HACCEL__* HACCEL;
+struct HHOOK__;
+typedef HHOOK__* HHOOK;
+typedef void* HLOCAL;
+typedef struct tagPAINTSTRUCT {
+    HDC hdc;
+} PAINTSTRUCT, *LPPAINTSTRUCT;
 
 typedef union _LARGE_INTEGER {
     struct {
@@ -162,5 +172,14 @@ int ReleaseDC(HWND window, HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
+BOOL FindClose(HANDLE find);
+BOOL FindCloseChangeNotification(HANDLE change);
+void ReleaseActCtx(HANDLE context);
+BOOL DestroyMenu(HMENU menu);
+BOOL DestroyAcceleratorTable(HACCEL accelerators);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+HLOCAL LocalFree(HLOCAL memory);
+HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 
 }  // extern "C"

@@ -60,8 +60,8 @@ CONF
     fi
 }
 
-# pb_directory_database DBDIR: the test data, loaded once and kept under
-# cache/ while the generator, the schema and the database settings stay the
+# pb_directory_database DBDIR: the test data, loaded once and kept in
+# cache-KEY/ while the generator, the schema and the database settings stay the
 # same; each run works on its own copy.
 pb_directory_database() {
     local db="$1" root="$PB_BUILD/directory-server" key cache
@@ -98,10 +98,11 @@ print(" ".join(str(s.getsockname()[1]) for s in held))
 PY
 }
 
-# pb_directory_answers PORT: whether slapd answers a search there (2 s at most).
+# pb_directory_answers PORT: whether slapd answers a search there. (nettimeout
+# bounds the connect, LDAPTIMEOUT each answer.)
 pb_directory_answers() {
-    ldapsearch -x -LLL -H "ldap://127.0.0.1:$1/" -o nettimeout=1 -l 1 -b "" -s base \
-        namingContexts >/dev/null 2>&1
+    LDAPTIMEOUT=1 timeout 5 ldapsearch -x -LLL -H "ldap://127.0.0.1:$1/" -o nettimeout=1 \
+        -b "" -s base namingContexts >/dev/null 2>&1
 }
 
 # The supervisor (runs in the background): starts slapd, restarts it when
@@ -133,14 +134,15 @@ pb_directory_supervise() {
         wait "$slapd" 2>/dev/null
         slapd=""
     }
+    trap - EXIT
     trap 'slapd_stop; exit 0' TERM INT
     if slapd_start; then echo up > "$run/state"; else echo failed > "$run/state"; exit 1; fi
     while kill -0 "$parent" 2>/dev/null; do
         if [ -e "$run/control/restart" ]; then
             slapd_stop
-            # The same ports again: a few tries while the old sockets close.
-            for i in 1 2 3 4 5; do slapd_start && break; sleep 0.2; done
-            rm -f "$run/control/restart"
+            # The same ports again; the file stays (and the next round tries
+            # again) until the server answers.
+            slapd_start && rm -f "$run/control/restart"
         fi
         sleep 0.1
     done
@@ -214,7 +216,7 @@ pb_directory_start() {
         port=${ports% *}
         sport=${ports#* }
         rm -f "$run/state"
-        pb_directory_supervise "$run" "$port" "$sport" "$$" &
+        pb_directory_supervise "$run" "$port" "$sport" "$$" >>"$run/supervisor.log" 2>&1 </dev/null &
         PB_DIRECTORY_SUPERVISOR_PID=$!
         while [ ! -s "$run/state" ] && kill -0 "$PB_DIRECTORY_SUPERVISOR_PID" 2>/dev/null; do
             sleep 0.05

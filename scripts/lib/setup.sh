@@ -14,7 +14,7 @@ pb_sudo() {
 # Packages the build, the tests and the screenshots need.
 PB_PACKAGES="cmake ninja-build python3 g++-mingw-w64-x86-64-posix mingw-w64-tools
 binutils-mingw-w64-x86-64 wine64 fonts-wine fonts-dejavu-core xvfb xauth x11-apps
-imagemagick googletest nsis python3-fonttools locales"
+imagemagick googletest nsis python3-fonttools locales slapd ldap-utils openssl"
 
 pb_install_packages() {
     local missing=()
@@ -24,6 +24,12 @@ pb_install_packages() {
     done
     if [ "${#missing[@]}" -gt 0 ]; then
         pb_log "installing: ${missing[*]}"
+        # The tests run a slapd of their own; the package's system instance
+        # must never start (its init script honours this file).
+        if printf '%s\n' "${missing[@]}" | grep -qx slapd; then
+            pb_sudo mkdir -p /etc/ldap
+            pb_sudo touch /etc/ldap/noslapd
+        fi
         pb_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
         pb_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
             "${missing[@]}" >/dev/null

@@ -29,6 +29,7 @@
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
 #include "tests/program/ProgramFixture.h"
+#include "tests/directory/TestDirectory.h"
 #include "tests/program/TestDirectory.h"
 
 namespace ts = testing_support;
@@ -79,11 +80,13 @@ bool ControlEnabled(HWND dialog, int id) {
 class DirectoryWindow : public ProgramFixture {
 protected:
     void SetUp() override {
-        if (!ts::TestDirectoryRuns()) GTEST_SKIP() << "no test directory runs (PB_LDAP_PORT unset)";
+        SKIP_WITHOUT_TEST_DIRECTORY();
     }
     // The user's settings: the test directory at the port the variable names.
     void UseDirectory(const wchar_t* portVariable = L"PB_LDAP_PORT", unsigned timeoutSeconds = 5) {
-        ASSERT_EQ(SaveDirectorySettings(ts::TestDirectorySettings(portVariable, timeoutSeconds)), ERROR_SUCCESS);
+        DirectorySettings settings = test_directory::Settings(portVariable);
+        settings.timeoutSeconds = timeoutSeconds;
+        ASSERT_EQ(SaveDirectorySettings(settings), ERROR_SUCCESS);
     }
     // Opens the search with Ctrl+L, as a user does; `inside` runs in it.
     void InSearch(const std::function<void(HWND)>& inside) {
@@ -356,18 +359,18 @@ TEST_F(DirectorySettingsWindow, PresetsFillTheFilterAndTheAttributes) {
         EXPECT_EQ(ts::ItemText(s, IDC_DSET_FAX), L"facsimileTelephoneNumber, otherFacsimileTelephoneNumber");
         EXPECT_EQ(ts::ItemText(s, IDC_DSET_ORGANIZATION), L"o, company");
         // Where to look stays as it was.
-        EXPECT_EQ(ts::ItemText(s, IDC_DSET_BASE), ts::Environment(L"PB_LDAP_BASE"));
+        EXPECT_EQ(ts::ItemText(s, IDC_DSET_BASE), test_directory::Environment(L"PB_LDAP_BASE"));
     });
 }
 
 TEST_F(DirectorySettingsWindow, ASignInWithoutPasswordIsRefusedAndATypedOneIsStoredSealed) {
     UseDirectory();
-    const std::wstring password = ts::Environment(L"PB_LDAP_PASSWORD");
+    const std::wstring password = test_directory::Environment(L"PB_LDAP_PASSWORD");
     bool stayedOpen = false;
     StartOnBook();
     InSettings([&](HWND s) {
         Choose(s, IDC_DSET_BIND, static_cast<int>(DirectoryBind::kSimple));
-        ::SetDlgItemTextW(s, IDC_DSET_USER, ts::Environment(L"PB_LDAP_USER").c_str());
+        ::SetDlgItemTextW(s, IDC_DSET_USER, test_directory::Environment(L"PB_LDAP_USER").c_str());
         ts::ClickNow(s, IDOK);
         stayedOpen = ::IsWindowVisible(s) != FALSE;
         ts::TypeInto(s, IDC_DSET_PASSWORD, password);
@@ -378,7 +381,7 @@ TEST_F(DirectorySettingsWindow, ASignInWithoutPasswordIsRefusedAndATypedOneIsSto
     EXPECT_TRUE(stayedOpen);
     const DirectorySettings saved = LoadDirectorySettings();
     EXPECT_EQ(saved.bind, DirectoryBind::kSimple);
-    EXPECT_EQ(saved.user, ts::Environment(L"PB_LDAP_USER"));
+    EXPECT_EQ(saved.user, test_directory::Environment(L"PB_LDAP_USER"));
     EXPECT_EQ(UnsealPassword(saved.sealedPassword), password);
     // Nothing of the clear password is in the registry.
     std::vector<uint8_t> raw(4096);
@@ -400,15 +403,15 @@ TEST_F(DirectorySettingsWindow, TestSaysWhatItReachedInPlainWords) {
     StartOnBook();
     InSettings([&](HWND s) {
         Choose(s, IDC_DSET_BIND, static_cast<int>(DirectoryBind::kSimple));
-        ::SetDlgItemTextW(s, IDC_DSET_USER, ts::Environment(L"PB_LDAP_USER").c_str());
-        ts::TypeInto(s, IDC_DSET_PASSWORD, ts::Environment(L"PB_LDAP_PASSWORD"));
+        ::SetDlgItemTextW(s, IDC_DSET_USER, test_directory::Environment(L"PB_LDAP_USER").c_str());
+        ts::TypeInto(s, IDC_DSET_PASSWORD, test_directory::Environment(L"PB_LDAP_PASSWORD"));
         // Without encryption the password is not sent: the settings forbid it.
         EXPECT_EQ(Test(s), app::Text(txt::DirPasswordInClear));
         Choose(s, IDC_DSET_SECURITY, static_cast<int>(DirectorySecurity::kStartTls));
         const std::wstring said = Test(s);
         const std::wstring lines[] = {
             cvn::FormatText(app::Text(txt::DirTestReachedEncrypted),
-                            {ts::Environment(L"PB_LDAP_HOST") + L":" + ts::Environment(L"PB_LDAP_PORT")}),
+                            {test_directory::Environment(L"PB_LDAP_HOST") + L":" + test_directory::Environment(L"PB_LDAP_PORT")}),
             app::Text(txt::DirTestBound),
             cvn::FormatText(app::Text(txt::DirTestFoundMore), {100u}),
         };
@@ -418,7 +421,7 @@ TEST_F(DirectorySettingsWindow, TestSaysWhatItReachedInPlainWords) {
         ts::TypeInto(s, IDC_DSET_PASSWORD, L"not-the-password");
         EXPECT_NE(Test(s).find(app::Text(txt::DirBindRefused)), std::wstring::npos);
 
-        const std::wstring closed = ts::Environment(L"PB_LDAP_HOST") + L":" + ts::Environment(L"PB_LDAP_CLOSED_PORT");
+        const std::wstring closed = test_directory::Environment(L"PB_LDAP_HOST") + L":" + test_directory::Environment(L"PB_LDAP_CLOSED_PORT");
         ::SetDlgItemTextW(s, IDC_DSET_SERVERS, closed.c_str());
         EXPECT_EQ(Test(s), app::Text(txt::DirNoServer));
     });
@@ -433,7 +436,7 @@ TEST_F(DirectorySettingsWindow, ManagedSettingsShowReadOnly) {
     ASSERT_EQ(::RegCreateKeyExW(registry_.RedirectMachine(), L"Software\\Policies\\Corvane\\Phonebook\\Directory", 0, nullptr, 0,
                                 KEY_ALL_ACCESS, nullptr, &policies, nullptr),
               ERROR_SUCCESS);
-    const std::wstring server = ts::Environment(L"PB_LDAP_HOST") + L":" + ts::Environment(L"PB_LDAP_PORT") + L'\0';
+    const std::wstring server = test_directory::Environment(L"PB_LDAP_HOST") + L":" + test_directory::Environment(L"PB_LDAP_PORT") + L'\0';
     ::RegSetValueExW(policies, L"Servers", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(server.c_str()),
                      static_cast<DWORD>((server.size() + 1) * sizeof(wchar_t)));
     ::RegCloseKey(policies);

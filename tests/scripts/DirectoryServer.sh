@@ -123,7 +123,7 @@ exec 4<&-
 
 # Wine hands the variables on to the program under test.
 if [ -f "$WINEPREFIX/system.reg" ]; then
-    seen=$("$PB_WINE" cmd /c echo %PB_LDAP_PORT% 2>/dev/null | tr -d '\r\n')
+    seen=$(timeout 60 "$PB_WINE" cmd /c echo %PB_LDAP_PORT% 2>/dev/null | tr -d '\r\n')
     [ "$seen" = "$PB_LDAP_PORT" ] || fail "a Wine process sees PB_LDAP_PORT as '$seen'"
 fi
 
