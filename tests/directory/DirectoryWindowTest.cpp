@@ -30,7 +30,7 @@
 #include "tests/harness/Windows.h"
 #include "tests/program/ProgramFixture.h"
 #include "tests/directory/TestDirectory.h"
-#include "tests/program/TestDirectory.h"
+#include "tests/program/DirectoryRegistry.h"
 
 namespace ts = testing_support;
 

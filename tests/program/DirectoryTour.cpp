@@ -11,7 +11,7 @@
 #include "tests/harness/Input.h"
 #include "tests/harness/Windows.h"
 #include "tests/directory/TestDirectory.h"
-#include "tests/program/TestDirectory.h"
+#include "tests/program/DirectoryRegistry.h"
 #include "tests/program/WindowTour.h"
 
 namespace ts = testing_support;

@@ -1,4 +1,4 @@
-#include "tests/program/TestDirectory.h"
+#include "tests/program/DirectoryRegistry.h"
 
 namespace testing_support {
 
