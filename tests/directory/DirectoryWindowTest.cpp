@@ -198,6 +198,26 @@ TEST_F(DirectoryWindow, ADirectoryThatCannotAnswerIsSaidInTheStatusLine) {
     }
 }
 
+// Closed from outside while a search waits on a directory that never
+// answers: the search window ends as cancelled and the program closes,
+// without waiting for the directory.
+TEST_F(DirectoryWindow, ClosingTheProgramWhileASearchWaitsEndsTheSearchWindow) {
+    UseDirectory(L"PB_LDAP_SILENT_PORT", 60);
+    ASSERT_NE(Start(Book(MakeBook(L"book.cpb2", L"cpb2", kSmallBook))), nullptr);
+    HWND search = nullptr;
+    driver.Then([&](HWND d) {
+        search = d;
+        Type(d, L"Dana");
+        ts::PumpMessages(50);
+        ::PostMessageW(Main(), WM_CLOSE, 0, 0);
+    });
+    Key('L', true);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(Main()) && Window()->model() == nullptr; }, 8000));
+    ASSERT_NE(search, nullptr);
+    EXPECT_FALSE(::IsWindow(search));
+    EXPECT_TRUE(seams.boxes.empty());
+}
+
 TEST_F(DirectoryWindow, PropertiesShowTheDirectoryEntryReadOnly) {
     UseDirectory();
     ASSERT_NE(Start(Book(MakeBook(L"book.cpb2", L"cpb2", kSmallBook))), nullptr);

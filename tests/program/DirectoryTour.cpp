@@ -20,7 +20,7 @@ namespace {
 
 // Types a search and waits for its answer; a few rows selected.
 void SearchFor(HWND dialog, const std::wstring& text) {
-    ts::PostChars(::GetDlgItem(dialog, IDC_DS_SEARCH), text);
+    ::SetDlgItemTextW(dialog, IDC_DS_SEARCH, text.c_str());
     ts::PumpUntil([&] { return ts::ItemText(dialog, IDC_DS_STATUS) != app::Text(txt::DirStatusSearching); });
     HWND list = ::GetDlgItem(dialog, IDC_DS_LIST);
     ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
