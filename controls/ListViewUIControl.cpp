@@ -107,6 +107,15 @@ void ListViewUIControl::SizeColumns(int room) {
         left -= width;
         ::SendMessageW(list_, LVM_SETCOLUMNWIDTH, c, width);
     }
+    // Equal shares that cannot make a whole (three of 33) split what they
+    // leave over, a pixel a column, so the columns stay even and fill the list.
+    unsigned total = 0;
+    for (unsigned share : shares) total += share;
+    if (total < 100 && std::all_of(shares.begin(), shares.end(), [&](unsigned s) { return s != 0 && s == shares[0]; })) {
+        for (int c = 0; left > 0; c = (c + 1) % columns, --left) {
+            ::SendMessageW(list_, LVM_SETCOLUMNWIDTH, c, ::SendMessageW(list_, LVM_GETCOLUMNWIDTH, c, 0) + 1);
+        }
+    }
     for (int c = 0; c < columns; ++c) {
         if (shares[static_cast<size_t>(c)] != 0) continue;
         const int width = std::min(static_cast<int>(::SendMessageW(list_, LVM_GETCOLUMNWIDTH, c, 0)), left);

@@ -57,7 +57,7 @@ INT_PTR CDirectorySearchDlg::OnInit() {
     list_ = std::make_unique<ListViewUIControl>(IDC_DS_LIST);
     list_->Attach(hwnd_);
     list_->AddObserver(this);
-    list_->InsertColumn(0, app::Text(txt::ColumnName), 34);
+    list_->InsertColumn(0, app::Text(txt::ColumnName), 33);
     list_->InsertColumn(1, app::Text(txt::ColumnFax), 33);
     list_->InsertColumn(2, app::Text(txt::DirColumnOrganization), 33);
     settings_ = LoadDirectorySettings();

@@ -128,6 +128,19 @@ void CDirectorySettingsDlg::SetTexts() {
 
 INT_PTR CDirectorySettingsDlg::OnInit() {
     SetTexts();
+    if (rightToLeft_) {
+        // Host names, names of the directory and its attributes read left to
+        // right in either language: their boxes are not mirrored.
+        for (int id : {IDC_DSET_SERVERS, IDC_DSET_BASE, IDC_DSET_FILTER, IDC_DSET_NAME, IDC_DSET_FAX,
+                       IDC_DSET_ORGANIZATION, IDC_DSET_PHONE, IDC_DSET_EMAIL, IDC_DSET_USER, IDC_DSET_PASSWORD,
+                       IDC_DSET_TIMEOUT}) {
+            HWND edit = ::GetDlgItem(hwnd_, id);
+            const LONG_PTR style = ::GetWindowLongPtrW(edit, GWL_EXSTYLE);
+            ::SetWindowLongPtrW(edit, GWL_EXSTYLE,
+                                style & ~static_cast<LONG_PTR>(WS_EX_LAYOUTRTL | WS_EX_RTLREADING | WS_EX_RIGHT));
+            ::SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        }
+    }
     FillChoices(::GetDlgItem(hwnd_, IDC_DSET_BIND), {txt::DirBindAnonymous, txt::DirBindSimple, txt::DirBindNegotiate},
                 static_cast<int>(settings.bind));
     FillChoices(::GetDlgItem(hwnd_, IDC_DSET_SECURITY),

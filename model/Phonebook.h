@@ -4,6 +4,7 @@
 // names a row of the current list; the model finds the stored record behind
 // it by the id and kind the row carries.
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,9 +76,9 @@ public:
     bool ModifySelected(const EntryFields& fields);
     void DeleteSelected();
     void CopySelectedToPhonebook(const std::wstring& openPath, const std::wstring& otherPath);
-    // Adds the entries to the book at `otherPath` (the personal phonebook),
-    // opened once for all of them beside the open book, each text whole as
-    // far as its field holds it; what keeps them out is told once.
+    // Adds the entries to the book at `otherPath` (the personal phonebook) as
+    // CopySelectedToPhonebook adds the selected rows' records: each text whole
+    // as far as its field holds it.
     void CopyEntriesToPhonebook(const std::vector<EntryFields>& entries, const std::wstring& otherPath);
     bool LoadGroupRecord(int row);
 
@@ -130,4 +131,9 @@ private:
     // Lists the book into `items`; false (the problem noted) when it could
     // not be read, true (and the stamp noted) when it was.
     bool ListBook(ItemList& items, bool withGroups);
+    // The one way records reach another book: `count` records, each filled
+    // by `fill`, added to the book at `otherPath`, opened once for all of
+    // them; what keeps them out is told once.
+    void CopyIntoPhonebook(const std::wstring& otherPath, size_t count,
+                           const std::function<void(size_t, StoreRecord&)>& fill);
 };

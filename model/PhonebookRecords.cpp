@@ -212,21 +212,36 @@ void CPhonebook::CopySelectedToPhonebook(const std::wstring& openPath, const std
     if (!primary_ || primary_->GetSelectedCount() == 0 || otherPath.empty()) return;
     cvn::WaitCursor wait;
     // The records behind the selected rows, as stored, first.
-    std::vector<EntryFields> entries;
+    std::vector<std::unique_ptr<StoreRecord>> records;
     for (int row = primary_->GetNextSelectedItem(0); row != -1; row = primary_->GetNextSelectedItem(row + 1)) {
         auto record = store_.MakeRecord();
-        if (FindRecord(*record, row).ok()) entries.push_back(FieldsOfRecord(*record));
+        if (FindRecord(*record, row).ok()) records.push_back(std::move(record));
     }
     static_cast<void>(openPath);  // the open book is neither closed nor opened again
-    CopyEntriesToPhonebook(entries, otherPath);
+    CopyIntoPhonebook(otherPath, records.size(),
+                      [&](size_t i, StoreRecord& copy) { copy.CopyTextsFrom(*records[i]); });
 }
 
 void CPhonebook::CopyEntriesToPhonebook(const std::vector<EntryFields>& entries, const std::wstring& otherPath) {
-    if (entries.empty() || otherPath.empty()) return;
+    CopyIntoPhonebook(otherPath, entries.size(), [&](size_t i, StoreRecord& copy) {
+        const EntryFields& entry = entries[i];
+        copy.setKind(entry.IsGroup() ? kKindGroup : kKindEntry);
+        copy.SetName(entry.name);
+        copy.SetFax(entry.fax);
+        copy.SetExtra(kExtraOrganization, entry.organization);
+        copy.SetExtra(kExtraPhone, entry.phone);
+        copy.SetExtra(kExtraEmail, entry.email);
+        copy.SetExtra(kExtraMailbox, entry.mailbox);
+    });
+}
+
+void CPhonebook::CopyIntoPhonebook(const std::wstring& otherPath, size_t count,
+                                   const std::function<void(size_t, StoreRecord&)>& fill) {
+    if (count == 0 || otherPath.empty()) return;
     cvn::WaitCursor wait;
-    // The personal book, opened once for all of them beside the open book,
-    // which stays as it is: a book opened once per entry would tell the user
-    // once per entry what opening it found.
+    // The other book, opened once for all of them beside the open book,
+    // which stays as it is: a book opened once per record would tell the
+    // user once per record what opening it found.
     PhonebookDB personal;
     personal.setReporter(&reporter_);
     personal.IsLibraryPresent();
@@ -235,15 +250,9 @@ void CPhonebook::CopyEntriesToPhonebook(const std::vector<EntryFields>& entries,
     bool refused = false;
     {
         PhonebookDB::ChangesInOneGo inOneGo(personal);
-        for (const EntryFields& entry : entries) {
+        for (size_t i = 0; i < count; ++i) {
             auto copy = personal.MakeRecord();
-            copy->setKind(entry.IsGroup() ? kKindGroup : kKindEntry);
-            copy->SetName(entry.name);
-            copy->SetFax(entry.fax);
-            copy->SetExtra(kExtraOrganization, entry.organization);
-            copy->SetExtra(kExtraPhone, entry.phone);
-            copy->SetExtra(kExtraEmail, entry.email);
-            copy->SetExtra(kExtraMailbox, entry.mailbox);
+            fill(i, *copy);
             const StoreResult result = personal.AddEntry(*copy, true);
             // A book that refuses to be written (told once) gets no more tries.
             refused = !result.ok() && result != StoreOutcome::kDuplicate && result != StoreOutcome::kFull;

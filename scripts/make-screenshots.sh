@@ -9,6 +9,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/setup.sh"
 source "$PB_ROOT/scripts/lib/wine-session.sh"
+source "$PB_ROOT/scripts/lib/directory-server.sh"
 
 pb_install_packages
 pb_build
@@ -31,9 +32,12 @@ pb_screenshots_end() {
     # The prefix is the tests' too: back to Windows' default.
     [ -z "$dpi_set" ] || [ "$dpi_set" = 96 ] || pb_screenshots_dpi 96
     pb_wine_stop
+    pb_directory_stop
 }
 trap pb_screenshots_end EXIT
 pb_wine_start headless
+# The directory's windows show its recipients.
+pb_directory_start
 
 failed=0
 # pb_screenshots_take dpi filter: one run of the tour per language.

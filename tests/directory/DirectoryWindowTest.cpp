@@ -29,7 +29,8 @@
 #include "tests/harness/ListViews.h"
 #include "tests/harness/Windows.h"
 #include "tests/program/ProgramFixture.h"
-#include "tests/program/TestDirectory.h"
+#include "tests/directory/TestDirectory.h"
+#include "tests/program/DirectoryRegistry.h"
 
 namespace ts = testing_support;
 
@@ -60,16 +61,14 @@ bool Answered(HWND dialog, DWORD timeoutMs = 15000) {
     return ts::PumpUntil([&] { return Status(dialog) != app::Text(txt::DirStatusSearching); }, timeoutMs);
 }
 
-// Selects the rows of these names with real clicks (Ctrl held after the first).
+// Selects exactly the rows of these names, as the main list's tests do.
 void SelectNames(HWND dialog, const Names& names) {
-    ts::BringToFront(dialog);
-    bool first = true;
+    ListView_SetItemState(List(dialog), -1, 0, LVIS_SELECTED);
+    const Names shown = ts::ColumnTexts(List(dialog));
     for (const std::wstring& name : names) {
-        const Names shown = ts::ColumnTexts(List(dialog));
         const auto row = std::find(shown.begin(), shown.end(), name);
         ASSERT_NE(row, shown.end()) << ts::Narrow(name);
-        ts::ClickRow(List(dialog), static_cast<int>(row - shown.begin()), !first);
-        first = false;
+        ListView_SetItemState(List(dialog), static_cast<int>(row - shown.begin()), LVIS_SELECTED, LVIS_SELECTED);
     }
     ts::PumpMessages(50);
 }
@@ -81,11 +80,13 @@ bool ControlEnabled(HWND dialog, int id) {
 class DirectoryWindow : public ProgramFixture {
 protected:
     void SetUp() override {
-        if (!ts::TestDirectoryRuns()) GTEST_SKIP() << "no test directory runs (PB_LDAP_PORT unset)";
+        SKIP_WITHOUT_TEST_DIRECTORY();
     }
     // The user's settings: the test directory at the port the variable names.
     void UseDirectory(const wchar_t* portVariable = L"PB_LDAP_PORT", unsigned timeoutSeconds = 5) {
-        ASSERT_EQ(SaveDirectorySettings(ts::TestDirectorySettings(portVariable, timeoutSeconds)), ERROR_SUCCESS);
+        DirectorySettings settings = test_directory::Settings(portVariable);
+        settings.timeoutSeconds = timeoutSeconds;
+        ASSERT_EQ(SaveDirectorySettings(settings), ERROR_SUCCESS);
     }
     // Opens the search with Ctrl+L, as a user does; `inside` runs in it.
     void InSearch(const std::function<void(HWND)>& inside) {
@@ -109,23 +110,28 @@ TEST_F(DirectoryWindow, ListsAsTheUserTypesAndTheLatestTypingWins) {
     InSearch([&](HWND d) {
         EXPECT_EQ(ts::TextOf(d), app::Text(txt::DirSearchTitle));
         EXPECT_EQ(Status(d), app::Text(txt::DirStatusType));
-        // "D" alone matches thousands ("Division ..."): its answer is read,
-        // then superseded by the longer text typed at once after it.
+        // "D" alone matches thousands ("Division ..."): the first hundred.
         Type(d, L"D");
-        ts::PumpMessages(20);
-        EXPECT_EQ(Status(d), app::Text(txt::DirStatusSearching));
+        ASSERT_TRUE(Answered(d));
+        EXPECT_EQ(ts::RowCount(List(d)), 100);
+        EXPECT_EQ(Status(d), cvn::FormatText(app::Text(txt::DirStatusMore), {100u}));
+        // Typing on narrows it; the Hebrew entry is found by its cn "Dana Cohen".
         Type(d, L"ana");
         ASSERT_TRUE(Answered(d));
-        // The Hebrew entry is found by its cn "Dana Cohen".
         EXPECT_EQ(Listed(d), (Names{L"Dana Levi", L"דנה כהן"}));
         EXPECT_EQ(Status(d), CountedText({txt::DirStatusFound, txt::DirStatusFoundOne}, 2));
-        // Whatever the first search still sends changes nothing.
-        ts::PumpMessages(1500);
-        EXPECT_EQ(Listed(d), (Names{L"Dana Levi", L"דנה כהן"}));
         const Names shown = ts::ColumnTexts(List(d));
         const int dana = static_cast<int>(std::find(shown.begin(), shown.end(), L"Dana Levi") - shown.begin());
         EXPECT_EQ(ts::CellText(List(d), dana, 1), L"+1 555 0101");
         EXPECT_EQ(ts::CellText(List(d), dana, 2), L"Acme Freight");
+
+        // Back to "D" and on to "Dana" faster than the directory answers:
+        // the search for "D" is superseded, whatever it still sends.
+        Type(d, L"\b\b\bana");
+        ASSERT_TRUE(Answered(d));
+        ts::PumpMessages(1500);
+        EXPECT_EQ(Listed(d), (Names{L"Dana Levi", L"דנה כהן"}));
+        EXPECT_EQ(Status(d), CountedText({txt::DirStatusFound, txt::DirStatusFoundOne}, 2));
 
         // Clearing the box clears the list and asks for text.
         ts::PostChars(::GetDlgItem(d, IDC_DS_SEARCH), std::wstring(4, L'\b'));
@@ -190,6 +196,26 @@ TEST_F(DirectoryWindow, ADirectoryThatCannotAnswerIsSaidInTheStatusLine) {
         });
         EXPECT_TRUE(seams.boxes.empty());
     }
+}
+
+// Closed from outside while a search waits on a directory that never
+// answers: the search window ends as cancelled and the program closes,
+// without waiting for the directory.
+TEST_F(DirectoryWindow, ClosingTheProgramWhileASearchWaitsEndsTheSearchWindow) {
+    UseDirectory(L"PB_LDAP_SILENT_PORT", 60);
+    ASSERT_NE(Start(Book(MakeBook(L"book.cpb2", L"cpb2", kSmallBook))), nullptr);
+    HWND search = nullptr;
+    driver.Then([&](HWND d) {
+        search = d;
+        Type(d, L"Dana");
+        ts::PumpMessages(50);
+        ::PostMessageW(Main(), WM_CLOSE, 0, 0);
+    });
+    Key('L', true);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(Main()) && Window()->model() == nullptr; }, 8000));
+    ASSERT_NE(search, nullptr);
+    EXPECT_FALSE(::IsWindow(search));
+    EXPECT_TRUE(seams.boxes.empty());
 }
 
 TEST_F(DirectoryWindow, PropertiesShowTheDirectoryEntryReadOnly) {
@@ -353,18 +379,18 @@ TEST_F(DirectorySettingsWindow, PresetsFillTheFilterAndTheAttributes) {
         EXPECT_EQ(ts::ItemText(s, IDC_DSET_FAX), L"facsimileTelephoneNumber, otherFacsimileTelephoneNumber");
         EXPECT_EQ(ts::ItemText(s, IDC_DSET_ORGANIZATION), L"o, company");
         // Where to look stays as it was.
-        EXPECT_EQ(ts::ItemText(s, IDC_DSET_BASE), ts::Environment(L"PB_LDAP_BASE"));
+        EXPECT_EQ(ts::ItemText(s, IDC_DSET_BASE), test_directory::Environment(L"PB_LDAP_BASE"));
     });
 }
 
 TEST_F(DirectorySettingsWindow, ASignInWithoutPasswordIsRefusedAndATypedOneIsStoredSealed) {
     UseDirectory();
-    const std::wstring password = ts::Environment(L"PB_LDAP_PASSWORD");
+    const std::wstring password = test_directory::Environment(L"PB_LDAP_PASSWORD");
     bool stayedOpen = false;
     StartOnBook();
     InSettings([&](HWND s) {
         Choose(s, IDC_DSET_BIND, static_cast<int>(DirectoryBind::kSimple));
-        ::SetDlgItemTextW(s, IDC_DSET_USER, ts::Environment(L"PB_LDAP_USER").c_str());
+        ::SetDlgItemTextW(s, IDC_DSET_USER, test_directory::Environment(L"PB_LDAP_USER").c_str());
         ts::ClickNow(s, IDOK);
         stayedOpen = ::IsWindowVisible(s) != FALSE;
         ts::TypeInto(s, IDC_DSET_PASSWORD, password);
@@ -375,7 +401,7 @@ TEST_F(DirectorySettingsWindow, ASignInWithoutPasswordIsRefusedAndATypedOneIsSto
     EXPECT_TRUE(stayedOpen);
     const DirectorySettings saved = LoadDirectorySettings();
     EXPECT_EQ(saved.bind, DirectoryBind::kSimple);
-    EXPECT_EQ(saved.user, ts::Environment(L"PB_LDAP_USER"));
+    EXPECT_EQ(saved.user, test_directory::Environment(L"PB_LDAP_USER"));
     EXPECT_EQ(UnsealPassword(saved.sealedPassword), password);
     // Nothing of the clear password is in the registry.
     std::vector<uint8_t> raw(4096);
@@ -397,21 +423,25 @@ TEST_F(DirectorySettingsWindow, TestSaysWhatItReachedInPlainWords) {
     StartOnBook();
     InSettings([&](HWND s) {
         Choose(s, IDC_DSET_BIND, static_cast<int>(DirectoryBind::kSimple));
-        ::SetDlgItemTextW(s, IDC_DSET_USER, ts::Environment(L"PB_LDAP_USER").c_str());
-        ts::TypeInto(s, IDC_DSET_PASSWORD, ts::Environment(L"PB_LDAP_PASSWORD"));
+        ::SetDlgItemTextW(s, IDC_DSET_USER, test_directory::Environment(L"PB_LDAP_USER").c_str());
+        ts::TypeInto(s, IDC_DSET_PASSWORD, test_directory::Environment(L"PB_LDAP_PASSWORD"));
+        // Without encryption the password is not sent: the settings forbid it.
+        EXPECT_EQ(Test(s), app::Text(txt::DirPasswordInClear));
+        Choose(s, IDC_DSET_SECURITY, static_cast<int>(DirectorySecurity::kStartTls));
         const std::wstring said = Test(s);
         const std::wstring lines[] = {
+            cvn::FormatText(app::Text(txt::DirTestReachedEncrypted),
+                            {test_directory::Environment(L"PB_LDAP_HOST") + L":" + test_directory::Environment(L"PB_LDAP_PORT")}),
             app::Text(txt::DirTestBound),
             cvn::FormatText(app::Text(txt::DirTestFoundMore), {100u}),
         };
-        EXPECT_NE(said.find(ts::Environment(L"PB_LDAP_HOST")), std::wstring::npos) << ts::Narrow(said);
         for (const std::wstring& line : lines) EXPECT_NE(said.find(line), std::wstring::npos) << ts::Narrow(said);
 
         // A wrong password is told as refused.
         ts::TypeInto(s, IDC_DSET_PASSWORD, L"not-the-password");
         EXPECT_NE(Test(s).find(app::Text(txt::DirBindRefused)), std::wstring::npos);
 
-        const std::wstring closed = ts::Environment(L"PB_LDAP_HOST") + L":" + ts::Environment(L"PB_LDAP_CLOSED_PORT");
+        const std::wstring closed = test_directory::Environment(L"PB_LDAP_HOST") + L":" + test_directory::Environment(L"PB_LDAP_CLOSED_PORT");
         ::SetDlgItemTextW(s, IDC_DSET_SERVERS, closed.c_str());
         EXPECT_EQ(Test(s), app::Text(txt::DirNoServer));
     });
@@ -426,7 +456,7 @@ TEST_F(DirectorySettingsWindow, ManagedSettingsShowReadOnly) {
     ASSERT_EQ(::RegCreateKeyExW(registry_.RedirectMachine(), L"Software\\Policies\\Corvane\\Phonebook\\Directory", 0, nullptr, 0,
                                 KEY_ALL_ACCESS, nullptr, &policies, nullptr),
               ERROR_SUCCESS);
-    const std::wstring server = ts::Environment(L"PB_LDAP_HOST") + L":" + ts::Environment(L"PB_LDAP_PORT") + L'\0';
+    const std::wstring server = test_directory::Environment(L"PB_LDAP_HOST") + L":" + test_directory::Environment(L"PB_LDAP_PORT") + L'\0';
     ::RegSetValueExW(policies, L"Servers", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(server.c_str()),
                      static_cast<DWORD>((server.size() + 1) * sizeof(wchar_t)));
     ::RegCloseKey(policies);

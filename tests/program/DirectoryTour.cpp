@@ -10,7 +10,8 @@
 #include "shell/services/TextIds.h"
 #include "tests/harness/Input.h"
 #include "tests/harness/Windows.h"
-#include "tests/program/TestDirectory.h"
+#include "tests/directory/TestDirectory.h"
+#include "tests/program/DirectoryRegistry.h"
 #include "tests/program/WindowTour.h"
 
 namespace ts = testing_support;
@@ -19,7 +20,7 @@ namespace {
 
 // Types a search and waits for its answer; a few rows selected.
 void SearchFor(HWND dialog, const std::wstring& text) {
-    ts::PostChars(::GetDlgItem(dialog, IDC_DS_SEARCH), text);
+    ::SetDlgItemTextW(dialog, IDC_DS_SEARCH, text.c_str());
     ts::PumpUntil([&] { return ts::ItemText(dialog, IDC_DS_STATUS) != app::Text(txt::DirStatusSearching); });
     HWND list = ::GetDlgItem(dialog, IDC_DS_LIST);
     ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -30,10 +31,10 @@ void SearchFor(HWND dialog, const std::wstring& text) {
 
 void WindowTour::DirectorySearchWindow(const Look& look) {
     ts::DirectoryRegistry registry;
-    if (ts::TestDirectoryRuns()) SaveDirectorySettings(ts::TestDirectorySettings());
+    if (test_directory::Available()) SaveDirectorySettings(test_directory::Settings());
     if (!StartOnBook()) return;
     driver.Then([&](HWND d) {
-        if (ts::TestDirectoryRuns()) SearchFor(d, L"an");
+        if (test_directory::Available()) SearchFor(d, L"an");
         LookAt(d, look);
         ts::PressButton(d, IDCANCEL);
     });
@@ -43,14 +44,14 @@ void WindowTour::DirectorySearchWindow(const Look& look) {
 
 void WindowTour::DirectorySettingsWindow(const Look& look) {
     ts::DirectoryRegistry registry;
-    if (ts::TestDirectoryRuns()) SaveDirectorySettings(ts::TestDirectorySettings());
+    if (test_directory::Available()) SaveDirectorySettings(test_directory::Settings());
     if (!StartOnBook()) return;
     driver.Then([&](HWND d) {
         ts::ClickNow(d, IDC_DS_SETTINGS);
         ts::PressButton(d, IDCANCEL);
     });
     driver.Then([&](HWND d) {
-        if (ts::TestDirectoryRuns()) {
+        if (test_directory::Available()) {
             // What a test of the settings says.
             ts::ClickNow(d, IDC_DSET_TEST);
             ts::PumpUntil([&] { return ::IsWindowEnabled(::GetDlgItem(d, IDC_DSET_TEST)) != FALSE; }, 20000);

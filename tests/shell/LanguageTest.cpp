@@ -102,6 +102,9 @@ TEST(TextLibraries, FormatTextsTakeTheirArgumentsInOrder) {
         {txt::ExportDoneOne, "s"},       {txt::ExportListed, "u"},      {txt::ExportAll, "u"},
         {txt::EntryNotInCodePage, "s"},
         {txt::NewBookNotCreated, "sss"}, {txt::NewBookNotCreatedNoneOpen, "ss"},
+        {txt::DirStatusFound, "u"},      {txt::DirStatusMore, "u"},     {txt::DirAddedAll, "u"},
+        {txt::DirTestReached, "s"},      {txt::DirTestReachedEncrypted, "s"}, {txt::DirTestFound, "u"},
+        {txt::DirTestFoundMore, "u"},
     };
     for (const wchar_t* language : kLanguages) {
         cvn::ResourceLoader loader;

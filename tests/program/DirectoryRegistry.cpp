@@ -1,6 +1,4 @@
-#include "tests/program/TestDirectory.h"
-
-#include <vector>
+#include "tests/program/DirectoryRegistry.h"
 
 namespace testing_support {
 
@@ -15,24 +13,6 @@ HKEY Scratch(const wchar_t* path) {
     return key;
 }
 }  // namespace
-
-std::wstring Environment(const wchar_t* name) {
-    std::vector<wchar_t> value(32768);
-    const DWORD length = ::GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
-    return length && length < value.size() ? std::wstring(value.data(), length) : std::wstring();
-}
-
-bool TestDirectoryRuns() {
-    return !Environment(L"PB_LDAP_PORT").empty();
-}
-
-DirectorySettings TestDirectorySettings(const wchar_t* portVariable, unsigned timeoutSeconds) {
-    DirectorySettings settings = PresetDirectorySettings(DirectoryPreset::kOpenLdap);
-    settings.servers = {Environment(L"PB_LDAP_HOST") + L":" + Environment(portVariable)};
-    settings.base = Environment(L"PB_LDAP_BASE");
-    settings.timeoutSeconds = timeoutSeconds;
-    return settings;
-}
 
 DirectoryRegistry::DirectoryRegistry() {
     user_ = Scratch(kUserScratch);
