@@ -9,6 +9,8 @@
 #include "bench/BenchSupport.h"
 #include "directory/DirectorySearchDlg.h"
 #include "resources/DirectorySearchRes.h"
+#include "shell/util/ModuleFolder.h"
+#include "shell/util/TextResourceLoader.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ struct Run {
     int rowsTyped = -1;
     int rowsBack = -1;
     bool timedOut = false;
+    std::wstring lastStatus;  // the status line when a wait ran out
 };
 Run* g_run = nullptr;
 
@@ -51,6 +54,7 @@ double Keystroke(HWND edit, HWND list, HWND status, wchar_t key, int rows) {
         if (Rows(list) == rows && wcscmp(now, before) != 0) break;
         if (::GetTickCount64() > deadline) {
             g_run->timedOut = true;
+            g_run->lastStatus = now;
             break;
         }
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
@@ -116,6 +120,7 @@ void RunDirectoryWindowBench(const DirectorySettings& settings, const std::wstri
     if (typed.size() < 2) return;
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&icc);
+    TextResourceLoader::Initialize(cvn::BuildTextLibraryPath(cvn::GetModuleFolder(nullptr), L"en-US"), false);
     // The window reads its settings from the user's registry: this run's
     // own key stands in for HKEY_CURRENT_USER.
     HKEY sandbox = nullptr;
@@ -141,8 +146,10 @@ void RunDirectoryWindowBench(const DirectorySettings& settings, const std::wstri
     ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\CorvaneBench");
 
     if (run.keystrokes.empty() || run.timedOut) {
-        std::printf("the search window did not show its result within %lu s: nothing measured\n",
-                    static_cast<unsigned long>(kLongestWaitMs / 1000));
+        std::printf("the search window did not show its result within %lu s (%d rows typed, %d taken back, %ls): "
+                    "nothing measured\n",
+                    static_cast<unsigned long>(kLongestWaitMs / 1000), run.rowsTyped, run.rowsBack,
+                    run.lastStatus.c_str());
         return;
     }
     const double key = bench::MedianOf(run.keystrokes);
