@@ -7,6 +7,7 @@
 
 using directory_detail::DirectorySession;
 using directory_detail::SessionReport;
+using directory_detail::Ldap;
 
 namespace {
 
@@ -41,6 +42,12 @@ DirectoryResult Search(const DirectorySettings& settings, const std::wstring& fi
     DirectoryResult result;
     result.outcome = RefusedBeforeAsking(settings);
     if (result.outcome != DirectoryOutcome::kOk) return result;
+    if (!Ldap().loaded) {
+        // Windows without its LDAP client: no server can be asked.
+        result.outcome = DirectoryOutcome::kNoServer;
+        result.ldapCode = LDAP_NOT_SUPPORTED;
+        return result;
+    }
     const unsigned short defaultPort = settings.security == DirectorySecurity::kLdaps ? LDAP_SSL_PORT : LDAP_PORT;
     const auto probeWait = std::min<std::chrono::milliseconds>(
         kMostProbeWait, std::chrono::seconds(std::max(1u, settings.timeoutSeconds)));

@@ -36,11 +36,11 @@ std::wstring FromUtf8(const char* bytes, ULONG size) {
 
 // The first value of the attribute that is not empty.
 std::wstring FirstValue(LDAP* ld, LDAPMessage* entry, const std::wstring& attribute) {
-    berval** values = ::ldap_get_values_lenW(ld, entry, const_cast<PWCHAR>(attribute.c_str()));
+    berval** values = Ldap().ldap_get_values_lenW(ld, entry, const_cast<PWCHAR>(attribute.c_str()));
     if (values == nullptr) return {};
     std::wstring first;
     for (berval** v = values; *v != nullptr && first.empty(); ++v) first = FromUtf8((*v)->bv_val, (*v)->bv_len);
-    ::ldap_value_free_len(values);
+    Ldap().ldap_value_free_len(values);
     return first;
 }
 
@@ -56,9 +56,9 @@ bool ReadRecipient(LDAP* ld, LDAPMessage* entry, const RecipientAttributes& attr
     for (const std::wstring& attribute : read) values.Add(attribute, FirstValue(ld, entry, attribute));
     recipient.fields = RecipientFields(attributes, values);
     if (!HasDigit(recipient.fields.fax)) return false;
-    if (PWCHAR dn = ::ldap_get_dnW(ld, entry)) {
+    if (PWCHAR dn = Ldap().ldap_get_dnW(ld, entry)) {
         recipient.dn = dn;
-        ::ldap_memfreeW(dn);
+        Ldap().ldap_memfreeW(dn);
     }
     return true;
 }
@@ -72,17 +72,17 @@ struct PageEnd {
 bool ReadPageEnd(LDAP* ld, LDAPMessage* message, PageEnd& end) {
     ULONG code = LDAP_SUCCESS;
     PLDAPControlW* controls = nullptr;
-    const ULONG parsed = ::ldap_parse_resultW(ld, message, &code, nullptr, nullptr, nullptr, &controls, FALSE);
+    const ULONG parsed = Ldap().ldap_parse_resultW(ld, message, &code, nullptr, nullptr, nullptr, &controls, FALSE);
     if (parsed != LDAP_SUCCESS) return false;
     end.code = code;
     if (controls != nullptr) {
         ULONG total = 0;
         berval* cookie = nullptr;
-        if (::ldap_parse_page_controlW(ld, controls, &total, &cookie) == LDAP_SUCCESS && cookie != nullptr) {
+        if (Ldap().ldap_parse_page_controlW(ld, controls, &total, &cookie) == LDAP_SUCCESS && cookie != nullptr) {
             if (cookie->bv_val != nullptr) end.cookie.assign(cookie->bv_val, cookie->bv_len);
-            ::ber_bvfree(cookie);
+            Ldap().ber_bvfree(cookie);
         }
-        ::ldap_controls_freeW(controls);
+        Ldap().ldap_controls_freeW(controls);
     }
     return true;
 }
@@ -93,16 +93,16 @@ CallResult SendPageRequest(LDAP* ld, const std::wstring& base, const std::wstrin
     CallResult sent;
     berval cookieValue{static_cast<ULONG>(cookie.size()), const_cast<PCHAR>(cookie.data())};
     PLDAPControlW page = nullptr;
-    sent.code = ::ldap_create_page_controlW(ld, kPageSize, &cookieValue, FALSE, &page);
+    sent.code = Ldap().ldap_create_page_controlW(ld, kPageSize, &cookieValue, FALSE, &page);
     if (sent.code != LDAP_SUCCESS) return sent;
     std::vector<PWCHAR> attributes;
     for (const std::wstring& attribute : read) attributes.push_back(const_cast<PWCHAR>(attribute.c_str()));
     attributes.push_back(nullptr);
     PLDAPControlW controls[] = {page, nullptr};
-    sent.code = ::ldap_search_extW(ld, const_cast<PWCHAR>(base.c_str()), LDAP_SCOPE_SUBTREE,
+    sent.code = Ldap().ldap_search_extW(ld, const_cast<PWCHAR>(base.c_str()), LDAP_SCOPE_SUBTREE,
                                    const_cast<PWCHAR>(filter.c_str()), attributes.data(), 0, controls, nullptr,
                                    timeLimit, 0, &sent.id);
-    ::ldap_control_freeW(page);
+    Ldap().ldap_control_freeW(page);
     return sent;
 }
 
@@ -184,24 +184,24 @@ DirectoryOutcome DirectorySession::Connect(DirectoryResult& result) {
     PWCHAR host = server_ ? const_cast<PWCHAR>(server_->host.c_str()) : nullptr;
     const ULONG port = server_ ? server_->port
                                : (settings_.security == DirectorySecurity::kLdaps ? LDAP_SSL_PORT : LDAP_PORT);
-    LDAP* ld = settings_.security == DirectorySecurity::kLdaps ? ::ldap_sslinitW(host, port, 1)
-                                                                : ::ldap_initW(host, port);
+    LDAP* ld = settings_.security == DirectorySecurity::kLdaps ? Ldap().ldap_sslinitW(host, port, 1)
+                                                                : Ldap().ldap_initW(host, port);
     if (ld == nullptr) {
         result.ldapCode = LastLdapError(nullptr);
         return DirectoryOutcome::kNoServer;
     }
     connection_ = std::make_shared<LdapConnection>(ld);
     ULONG version = LDAP_VERSION3;
-    ::ldap_set_optionW(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
-    ::ldap_set_optionW(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
+    Ldap().ldap_set_optionW(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
+    Ldap().ldap_set_optionW(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
     ULONG seconds = std::max(1u, settings_.timeoutSeconds);
-    ::ldap_set_optionW(ld, LDAP_OPT_TIMELIMIT, &seconds);
+    Ldap().ldap_set_optionW(ld, LDAP_OPT_TIMELIMIT, &seconds);
 #ifdef LDAP_OPT_SEND_TIMEOUT
     LDAP_TIMEVAL send{static_cast<LONG>(seconds), 0};
-    ::ldap_set_optionW(ld, LDAP_OPT_SEND_TIMEOUT, &send);
+    Ldap().ldap_set_optionW(ld, LDAP_OPT_SEND_TIMEOUT, &send);
 #endif
     // A named server is that host, not a domain to look up.
-    if (server_) ::ldap_set_optionW(ld, LDAP_OPT_AREC_EXCLUSIVE, LDAP_OPT_ON);
+    if (server_) Ldap().ldap_set_optionW(ld, LDAP_OPT_AREC_EXCLUSIVE, LDAP_OPT_ON);
     // The server's certificate is checked by the system's rules (a
     // self-signed one fails on Windows); no callback loosens them.
     result.encrypted = settings_.security == DirectorySecurity::kLdaps;
@@ -215,8 +215,8 @@ DirectoryOutcome DirectorySession::StartTls(DirectoryResult& result) {
             CallResult r;
             ULONG serverCode = 0;
             LDAPMessage* message = nullptr;
-            r.code = ::ldap_start_tls_sW(ld, &serverCode, &message, nullptr, nullptr);
-            if (message) ::ldap_msgfree(message);
+            r.code = Ldap().ldap_start_tls_sW(ld, &serverCode, &message, nullptr, nullptr);
+            if (message) Ldap().ldap_msgfree(message);
             return r;
         },
         DirectoryOutcome::kTlsFailed, unused, result);
@@ -233,7 +233,7 @@ DirectoryOutcome DirectorySession::Bind(DirectoryResult& result) {
         return Send(
             [](LDAP* ld) {
                 CallResult r;
-                r.code = ::ldap_bind_sW(ld, nullptr, nullptr, LDAP_AUTH_NEGOTIATE);
+                r.code = Ldap().ldap_bind_sW(ld, nullptr, nullptr, LDAP_AUTH_NEGOTIATE);
                 return r;
             },
             DirectoryOutcome::kBindRefused, id, result);
@@ -243,7 +243,7 @@ DirectoryOutcome DirectorySession::Bind(DirectoryResult& result) {
     DirectoryOutcome outcome = Send(
         [user = settings_.user, password = std::move(password)](LDAP* ld) mutable {
             CallResult r;
-            r.id = ::ldap_simple_bindW(ld, user.data(), password.data());
+            r.id = Ldap().ldap_simple_bindW(ld, user.data(), password.data());
             r.code = r.id == static_cast<ULONG>(-1) ? LastLdapError(ld) : static_cast<ULONG>(LDAP_SUCCESS);
             ::SecureZeroMemory(password.data(), password.size() * sizeof(wchar_t));
             return r;
@@ -253,7 +253,7 @@ DirectoryOutcome DirectorySession::Bind(DirectoryResult& result) {
     ULONG type = 0;
     if (outcome == DirectoryOutcome::kOk) outcome = Next(id, DirectoryOutcome::kBindRefused, message, type, result);
     if (outcome != DirectoryOutcome::kOk) return outcome;
-    return FromCode(::ldap_result2error(connection_->get(), message.get(), FALSE), DirectoryOutcome::kBindRefused,
+    return FromCode(Ldap().ldap_result2error(connection_->get(), message.get(), FALSE), DirectoryOutcome::kBindRefused,
                     result);
 }
 
@@ -266,7 +266,7 @@ DirectoryOutcome DirectorySession::FindBase(std::wstring& base, DirectoryResult&
             CallResult r;
             PWCHAR attributes[] = {const_cast<PWCHAR>(L"defaultNamingContext"), const_cast<PWCHAR>(L"namingContexts"),
                                    nullptr};
-            r.code = ::ldap_search_extW(ld, const_cast<PWCHAR>(L""), LDAP_SCOPE_BASE,
+            r.code = Ldap().ldap_search_extW(ld, const_cast<PWCHAR>(L""), LDAP_SCOPE_BASE,
                                         const_cast<PWCHAR>(L"(objectClass=*)"), attributes, 0, nullptr, nullptr, 0,
                                         0, &r.id);
             return r;

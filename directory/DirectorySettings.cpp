@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "directory/SystemLibraries.h"
 #include "directory/DirectoryRegistry.h"
 #include "shell/util/RegistryKey.h"
 
@@ -59,12 +60,14 @@ void ReadSettings(HKEY key, DirectorySettings& settings) {
 
 // Seals or opens a blob for the signed-in user, never asking anything.
 bool Crypt(bool seal, const void* data, size_t size, std::vector<uint8_t>& out) {
+    const directory_detail::CryptLibrary& crypt = directory_detail::Crypt();
+    if (!crypt.loaded) return false;
     DATA_BLOB in{static_cast<DWORD>(size), static_cast<BYTE*>(const_cast<void*>(data))};
     DATA_BLOB result{};
-    const BOOL done = seal ? ::CryptProtectData(&in, L"Phonebook directory", nullptr, nullptr, nullptr,
-                                                CRYPTPROTECT_UI_FORBIDDEN, &result)
-                           : ::CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
-                                                  &result);
+    const BOOL done = seal ? crypt.CryptProtectData(&in, L"Phonebook directory", nullptr, nullptr, nullptr,
+                                                    CRYPTPROTECT_UI_FORBIDDEN, &result)
+                           : crypt.CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr,
+                                                      CRYPTPROTECT_UI_FORBIDDEN, &result);
     if (!done) return false;
     cvn::UniqueLocalMemory<BYTE> owner(result.pbData);
     out.assign(result.pbData, result.pbData + result.cbData);

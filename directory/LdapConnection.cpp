@@ -22,8 +22,8 @@ WaitEnd RunOnConnection(SharedConnection& connection, std::function<CallResult(L
 }
 
 ULONG LastLdapError(LDAP* ld) {
-    ULONG code = ::LdapGetLastError();
-    if (code == LDAP_SUCCESS && ld != nullptr) ::ldap_get_optionW(ld, LDAP_OPT_ERROR_NUMBER, &code);
+    ULONG code = Ldap().LdapGetLastError();
+    if (code == LDAP_SUCCESS && ld != nullptr) Ldap().ldap_get_optionW(ld, LDAP_OPT_ERROR_NUMBER, &code);
     return code == LDAP_SUCCESS ? static_cast<ULONG>(LDAP_SERVER_DOWN) : code;
 }
 
@@ -34,7 +34,7 @@ WaitEnd NextMessage(LDAP* ld, ULONG id, Clock::time_point deadline, const std::a
         LDAP_TIMEVAL slice{0, NextSlice(deadline, cancel, over)};
         if (slice.tv_usec == 0) return over;
         LDAPMessage* received = nullptr;
-        const ULONG got = ::ldap_result(ld, id, LDAP_MSG_ONE, &slice, &received);
+        const ULONG got = Ldap().ldap_result(ld, id, LDAP_MSG_ONE, &slice, &received);
         message.reset(received);
         if (got == 0) continue;
         if (got == static_cast<ULONG>(-1) || received == nullptr) {

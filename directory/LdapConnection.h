@@ -11,18 +11,20 @@
 #include <memory>
 
 #include "directory/LimitedCall.h"
+#include "directory/SystemLibraries.h"
 #include "shell/util/ScopedHandles.h"
 
 namespace directory_detail {
 
-using UniqueLdapMessage = cvn::UniqueResource<LDAPMessage*, cvn::NullEmptyTraits<LDAPMessage*, &::ldap_msgfree>>;
+inline void FreeLdapMessage(LDAPMessage* message) { Ldap().ldap_msgfree(message); }
+using UniqueLdapMessage = cvn::UniqueResource<LDAPMessage*, cvn::NullEmptyTraits<LDAPMessage*, &FreeLdapMessage>>;
 
 // Owns an LDAP* session; unbinding closes it.
 class LdapConnection {
 public:
     explicit LdapConnection(LDAP* ld) : ld_(ld) {}
     ~LdapConnection() {
-        if (ld_) ::ldap_unbind(ld_);
+        if (ld_) Ldap().ldap_unbind(ld_);
     }
     LdapConnection(const LdapConnection&) = delete;
     LdapConnection& operator=(const LdapConnection&) = delete;
