@@ -147,17 +147,20 @@ void CDirectorySearchDlg::Search() {
 
 void CDirectorySearchDlg::ShowResult(const DirectoryResult& result) {
     if (result.outcome == DirectoryOutcome::kCancelled) return;
+    // The old rows go and the new come in one paint: every change of the
+    // row count drawn on its own redraws the scroll bars.
+    list_->SetRedraw(false);
     recipients_.clear();
     list_->DeleteAllItems();
     more_ = false;
     if (result.outcome != DirectoryOutcome::kOk) {
+        list_->SetRedraw(true);
         SetStatus(DirectoryOutcomeText(result.outcome));
         UpdateButtons();
         return;
     }
     recipients_ = result.recipients;
     more_ = result.more;
-    list_->SetRedraw(false);
     list_->BeginFill(recipients_.size());
     for (size_t i = 0; i < recipients_.size(); ++i) {
         const EntryFields& fields = recipients_[i].fields;

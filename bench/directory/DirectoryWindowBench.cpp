@@ -158,8 +158,8 @@ void RunDirectoryWindowBench(const DirectorySettings& settings, const std::wstri
     std::printf("a keystroke in the search window, from the key to the list painted, median of %d\n", kRounds);
     std::printf("  \"%ls\" typed (%d rows)                                  %8.2f ms\n", typed.c_str(), run.rowsTyped, key);
     std::printf("  its last character taken back (%d rows)                      %8.2f ms\n", run.rowsBack, back);
-    std::printf("  floor: the direct search %.2f ms + the list's own painting %.2f ms = %.2f ms\n", directMs, paint,
-                directMs + paint);
-    std::printf("  keystroke beside that floor: %.2f x  (aim 2 x the direct search plus the painting)\n",
-                key / (directMs + paint));
+    std::printf("  floor: the direct search %.2f ms; the list's own painting (unchanged rows) %.2f ms\n", directMs,
+                paint);
+    std::printf("  aim: 2 x the direct search + the painting = %.2f ms; the keystroke is %.2f x the direct search "
+                "+ the painting\n", 2 * directMs + paint, key / (directMs + paint));
 }
