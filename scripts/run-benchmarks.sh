@@ -41,5 +41,6 @@ theme_was=$("$PB_WINE" reg query "$theme_key" /v ThemeActive 2>/dev/null | tr -d
 if [ "$theme_was" = 1 ]; then
     "$PB_WINE" reg add "$theme_key" /v ThemeActive /t REG_SZ /d 0 /f >/dev/null 2>&1
     run_bench bench_search_keystroke.exe
+    run_bench bench_directory.exe
     restore_theme
 fi

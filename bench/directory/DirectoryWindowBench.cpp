@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "controls/ThemeLibrary.h"
 #include "directory/DirectorySearchDlg.h"
 #include "resources/DirectorySearchRes.h"
 #include "shell/util/ModuleFolder.h"
@@ -79,6 +80,13 @@ void Settle(DWORD ms) {
 
 void CALLBACK Drive(HWND dialog, UINT, UINT_PTR timer, DWORD) {
     ::KillTimer(dialog, timer);
+    // A modal dialog shows itself once its loop first runs dry: measured
+    // before that, nothing would be painted.
+    if (!::IsWindowVisible(dialog)) {
+        ::SetTimer(dialog, 1, 50, Drive);
+        return;
+    }
+    ::UpdateWindow(dialog);
     Run& run = *g_run;
     HWND edit = ::GetDlgItem(dialog, IDC_DS_SEARCH);
     HWND list = ::GetDlgItem(dialog, IDC_DS_LIST);
@@ -155,7 +163,8 @@ void RunDirectoryWindowBench(const DirectorySettings& settings, const std::wstri
     const double key = bench::MedianOf(run.keystrokes);
     const double back = bench::MedianOf(run.backspaces);
     const double paint = bench::MedianOf(run.paints);
-    std::printf("a keystroke in the search window, from the key to the list painted, median of %d\n", kRounds);
+    std::printf("a keystroke in the search window, from the key to the list painted, median of %d, visual styles %s\n",
+                kRounds, theme::IsAppThemed() ? "on" : "off (the classic look)");
     std::printf("  \"%ls\" typed (%d rows)                                  %8.2f ms\n", typed.c_str(), run.rowsTyped, key);
     std::printf("  its last character taken back (%d rows)                      %8.2f ms\n", run.rowsBack, back);
     std::printf("  floor: the direct search %.2f ms; the list's own painting (unchanged rows) %.2f ms\n", directMs,
