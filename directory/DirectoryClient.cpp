@@ -37,8 +37,39 @@ std::wstring ComputerDomain() {
     return std::wstring(name, size);
 }
 
+// A connection unused this long may have been closed by the server or
+// forgotten by a router on the way without a word: a new one is made.
+constexpr std::chrono::seconds kLongestKeep{60};
+
+// The search on the connection an earlier one left; false when there was
+// none, or the search on it failed: the caller then asks on a new
+// connection, whose answer is the one to tell (a server that restarted
+// leaves the old connection failing in ways that differ from one LDAP
+// client to another).
+bool SearchKept(const DirectorySettings& settings, const std::wstring& filter, unsigned maxEntries,
+                const std::atomic<bool>* cancel, directory_detail::KeptConnection* kept, DirectoryResult& result) {
+    if (kept == nullptr || !kept->connection) return false;
+    const bool fresh = directory_detail::Clock::now() - kept->used < kLongestKeep;
+    directory_detail::KeptConnection taken = std::move(*kept);
+    *kept = {};
+    if (!fresh) return false;
+    DirectoryResult attempt;
+    attempt.server = taken.server;
+    const std::wstring server = taken.server;
+    DirectorySession session(settings, std::move(taken), cancel);
+    session.Run(filter, maxEntries, attempt, nullptr);
+    if (attempt.outcome != DirectoryOutcome::kOk && attempt.outcome != DirectoryOutcome::kCancelled) return false;
+    if (session.Keep(*kept)) {
+        kept->server = server;
+        kept->encrypted = attempt.encrypted;
+    }
+    result = std::move(attempt);
+    return true;
+}
+
 DirectoryResult Search(const DirectorySettings& settings, const std::wstring& filter, unsigned maxEntries,
-                       const std::atomic<bool>* cancel, SessionReport* report) {
+                       const std::atomic<bool>* cancel, SessionReport* report,
+                       directory_detail::KeptConnection* kept = nullptr) {
     DirectoryResult result;
     result.outcome = RefusedBeforeAsking(settings);
     if (result.outcome != DirectoryOutcome::kOk) return result;
@@ -48,6 +79,7 @@ DirectoryResult Search(const DirectorySettings& settings, const std::wstring& fi
         result.ldapCode = LDAP_NOT_SUPPORTED;
         return result;
     }
+    if (SearchKept(settings, filter, maxEntries, cancel, kept, result)) return result;
     const unsigned short defaultPort = settings.security == DirectorySecurity::kLdaps ? LDAP_SSL_PORT : LDAP_PORT;
     const auto probeWait = std::min<std::chrono::milliseconds>(
         kMostProbeWait, std::chrono::seconds(std::max(1u, settings.timeoutSeconds)));
@@ -90,6 +122,10 @@ DirectoryResult Search(const DirectorySettings& settings, const std::wstring& fi
             DirectorySession session(settings, candidate.domain ? nullptr : &candidate.address, cancel);
             session.Run(filter, maxEntries, attemptResult, report);
             result = std::move(attemptResult);
+            if (kept && session.Keep(*kept)) {
+                kept->server = candidate.text;
+                kept->encrypted = result.encrypted;
+            }
             if (result.outcome != DirectoryOutcome::kServerDown) break;
         }
         return result;
@@ -109,6 +145,29 @@ DirectoryResult SearchDirectory(const DirectorySettings& settings, const std::ws
         }
         return Search(settings, SearchFilter(settings.filter, typed, settings.faxAttributes), maxEntries, cancel,
                       nullptr);
+    } catch (...) {
+        DirectoryResult failed;
+        failed.outcome = DirectoryOutcome::kSearchFailed;
+        failed.ldapCode = LDAP_NO_MEMORY;
+        return failed;
+    }
+}
+
+DirectoryKeptConnection NoKeptConnection() {
+    return DirectoryKeptConnection(nullptr, [](directory_detail::KeptConnection* kept) { delete kept; });
+}
+
+DirectoryResult SearchDirectory(const DirectorySettings& settings, const std::wstring& typed, unsigned maxEntries,
+                                const std::atomic<bool>* cancel, DirectoryKeptConnection& kept) {
+    try {
+        DirectoryResult result;
+        if (typed.empty()) {
+            result.outcome = DirectoryOutcome::kOk;
+            return result;
+        }
+        if (!kept) kept.reset(new directory_detail::KeptConnection);
+        return Search(settings, SearchFilter(settings.filter, typed, settings.faxAttributes), maxEntries, cancel,
+                      nullptr, kept.get());
     } catch (...) {
         DirectoryResult failed;
         failed.outcome = DirectoryOutcome::kSearchFailed;

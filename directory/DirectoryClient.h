@@ -6,6 +6,7 @@
 // button the same way.
 #include <windows.h>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,19 @@ struct DirectoryResult {
 // search ends with kCancelled within a few tens of milliseconds.
 DirectoryResult SearchDirectory(const DirectorySettings& settings, const std::wstring& typed, unsigned maxEntries,
                                 const std::atomic<bool>* cancel = nullptr);
+
+// The connection a search thread keeps between its searches (one settings'
+// worth): a search answered whole leaves it signed in, and the next search
+// uses it instead of a new one. A connection that fails, or lay unused for a
+// minute, is let go and a new one made.
+namespace directory_detail {
+struct KeptConnection;
+}
+using DirectoryKeptConnection = std::unique_ptr<directory_detail::KeptConnection,
+                                                void (*)(directory_detail::KeptConnection*)>;
+DirectoryKeptConnection NoKeptConnection();
+DirectoryResult SearchDirectory(const DirectorySettings& settings, const std::wstring& typed, unsigned maxEntries,
+                                const std::atomic<bool>* cancel, DirectoryKeptConnection& kept);
 
 // What the settings' Test button says: which server answered, whether the
 // sign-in worked, and how many entries a sample search (any name) found.

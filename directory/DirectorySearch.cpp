@@ -34,6 +34,9 @@ struct DirectorySearch::Shared {
     bool ended = false;
 
     void Work() {
+        // Searches answered whole leave their connection for the next one;
+        // it closes on this thread when the worker ends.
+        DirectoryKeptConnection kept = NoKeptConnection();
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             changed.wait(lock, [&] { return stopping || requested; });
@@ -45,7 +48,7 @@ struct DirectorySearch::Shared {
             auto cancel = std::make_shared<std::atomic<bool>>(false);
             inFlight = cancel;
             lock.unlock();
-            DirectoryResult result = SearchDirectory(settings, text, most, cancel.get());
+            DirectoryResult result = SearchDirectory(settings, text, most, cancel.get(), kept);
             lock.lock();
             inFlight.reset();
             if (stopping) break;

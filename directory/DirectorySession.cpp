@@ -123,10 +123,30 @@ DirectorySession::DirectorySession(const DirectorySettings& settings, const Serv
     AddAttributes({L"givenName", L"sn"}, read_);
 }
 
+DirectorySession::DirectorySession(const DirectorySettings& settings, KeptConnection&& kept,
+                                   const std::atomic<bool>* cancel)
+    : DirectorySession(settings, nullptr, cancel) {
+    kept_ = std::move(kept);
+    server_ = kept_.domain ? nullptr : &kept_.address;
+    connection_ = std::move(kept_.connection);
+    reused_ = connection_ != nullptr;
+}
+
+bool DirectorySession::Keep(KeptConnection& kept) {
+    if (!answered_ || !connection_) return false;
+    kept.connection = std::move(connection_);
+    kept.domain = server_ == nullptr;
+    if (server_) kept.address = *server_;
+    kept.base = foundBase_;
+    kept.used = Clock::now();
+    return true;
+}
+
 DirectorySession::~DirectorySession() {
     // A search left in the middle keeps the server sending: closing then may
-    // wait, so it is done off this thread.
-    DropConnection(connection_);
+    // wait, so it is done off this thread. One answered whole closes at once.
+    if (answered_) connection_.reset();
+    else DropConnection(connection_);
 }
 
 DirectoryOutcome DirectorySession::Failed(WaitEnd end) {
@@ -163,16 +183,23 @@ DirectoryOutcome DirectorySession::Next(ULONG id, DirectoryOutcome otherwise, Un
 
 void DirectorySession::Run(const std::wstring& filter, unsigned maxEntries, DirectoryResult& result,
                            SessionReport* report) {
-    result.outcome = Connect(result);
-    if (result.outcome == DirectoryOutcome::kOk && settings_.security == DirectorySecurity::kStartTls) {
-        result.outcome = StartTls(result);
+    answered_ = false;
+    if (reused_) {
+        result.outcome = DirectoryOutcome::kOk;
+        result.encrypted = kept_.encrypted;
+    } else {
+        result.outcome = Connect(result);
+        if (result.outcome == DirectoryOutcome::kOk && settings_.security == DirectorySecurity::kStartTls) {
+            result.outcome = StartTls(result);
+        }
+        if (result.outcome == DirectoryOutcome::kOk) result.outcome = Bind(result);
     }
-    if (result.outcome == DirectoryOutcome::kOk) result.outcome = Bind(result);
     if (result.outcome != DirectoryOutcome::kOk) return;
     const bool anonymous = settings_.bind == DirectoryBind::kAnonymous;
     if (report && !anonymous) report->bound = true;
-    std::wstring base = settings_.base;
+    std::wstring base = settings_.base.empty() ? kept_.base : settings_.base;
     if (base.empty()) result.outcome = FindBase(base, result);
+    if (settings_.base.empty()) foundBase_ = base;
     if (result.outcome == DirectoryOutcome::kOk) result.outcome = ReadPages(base, filter, maxEntries, result);
     // Without a sign-in, the server's answer to the search is what tells.
     if (report && anonymous) {
@@ -336,8 +363,9 @@ DirectoryOutcome DirectorySession::ReadPages(const std::wstring& base, const std
         }
         cookie = std::move(pageEnd.cookie);
     }
-    // Everything was answered: closing here is quick.
-    connection_.reset();
+    // Everything was answered: the connection can serve the next search, or
+    // close at once.
+    answered_ = true;
     return DirectoryOutcome::kOk;
 }
 

@@ -12,6 +12,19 @@
 
 namespace directory_detail {
 
+// A connection a finished search leaves signed in for the next search of the
+// same settings: that one skips the server's check, the connection and the
+// sign-in. Held by one search thread only.
+struct KeptConnection {
+    SharedConnection connection;
+    std::wstring server;     // as the settings name it
+    ServerAddress address;
+    bool domain = false;     // the computer's domain, no named server
+    bool encrypted = false;
+    std::wstring base;       // the base found when the settings give none
+    Clock::time_point used;  // when its last search ended
+};
+
 // What the settings' Test button tells besides the search's result.
 struct SessionReport {
     bool reached = false;
@@ -22,12 +35,17 @@ class DirectorySession {
 public:
     // `server` null: the directory of the computer's domain.
     DirectorySession(const DirectorySettings& settings, const ServerAddress* server, const std::atomic<bool>* cancel);
+    // Searches on a connection an earlier search left (`kept`, taken).
+    DirectorySession(const DirectorySettings& settings, KeptConnection&& kept, const std::atomic<bool>* cancel);
     ~DirectorySession();
     DirectorySession(const DirectorySession&) = delete;
     DirectorySession& operator=(const DirectorySession&) = delete;
 
     // Fills result's outcome, code, encrypted, recipients and more.
     void Run(const std::wstring& filter, unsigned maxEntries, DirectoryResult& result, SessionReport* report);
+    // After a search that was answered whole: its connection, for the next
+    // search; false when there is none to keep.
+    bool Keep(KeptConnection& kept);
 
 private:
     DirectoryOutcome Connect(DirectoryResult& result);
@@ -53,6 +71,10 @@ private:
     const std::atomic<bool>* cancel_;
     Clock::time_point deadline_;
     SharedConnection connection_;
+    bool reused_ = false;     // the connection came signed in from an earlier search
+    bool answered_ = false;   // the last search was answered whole: nothing left to send
+    std::wstring foundBase_;
+    KeptConnection kept_;     // what a reused connection came with
     RecipientAttributes attributes_;
     std::vector<std::wstring> read_;  // the attributes asked for
 };

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "directory/DirectoryClient.h"
+#include "directory/DirectorySession.h"
 #include "tests/directory/TestDirectory.h"
 #include "tests/harness/Windows.h"
 
@@ -98,24 +99,47 @@ TEST(DirectoryClient, TypedTextFindsOnlyWhatItSaysLiterally) {
     }
 }
 
+// Each search on a connection of its own, and all of them on the one
+// connection a search thread keeps between its searches (a search cut
+// short leaves the server a page to go, which the next must not meet).
+class KeptOrNot {
+public:
+    explicit KeptOrNot(bool keep) : keep_(keep) {}
+    DirectoryResult Search(const std::wstring& typed, unsigned maxEntries) {
+        if (!keep_) return SearchDirectory(td::Settings(), typed, maxEntries);
+        DirectoryResult result = SearchDirectory(td::Settings(), typed, maxEntries, nullptr, kept_);
+        EXPECT_TRUE(kept_ && kept_->connection) << "the search left no connection for the next";
+        return result;
+    }
+    const char* Name() const { return keep_ ? "on the kept connection" : "each on its own connection"; }
+
+private:
+    const bool keep_;
+    DirectoryKeptConnection kept_ = NoKeptConnection();
+};
+
 TEST(DirectoryClient, ReadsPagesUpToTheMostAskedFor) {
     SKIP_WITHOUT_TEST_DIRECTORY();
-    DirectoryResult division = SearchDirectory(td::Settings(), L"Division 123", 100);
-    ASSERT_EQ(division.outcome, DirectoryOutcome::kOk) << OutcomeName(division.outcome);
-    EXPECT_EQ(division.recipients.size(), 20u);
-    EXPECT_FALSE(division.more);
-    for (const DirectoryRecipient& r : division.recipients) EXPECT_EQ(r.fields.organization, L"Division 123");
+    for (bool keep : {false, true}) {
+        KeptOrNot searches(keep);
+        SCOPED_TRACE(searches.Name());
+        DirectoryResult division = searches.Search(L"Division 123", 100);
+        ASSERT_EQ(division.outcome, DirectoryOutcome::kOk) << OutcomeName(division.outcome);
+        EXPECT_EQ(division.recipients.size(), 20u);
+        EXPECT_FALSE(division.more);
+        for (const DirectoryRecipient& r : division.recipients) EXPECT_EQ(r.fields.organization, L"Division 123");
 
-    const DirectoryResult first = SearchDirectory(td::Settings(), L"Pager", 100);
-    ASSERT_EQ(first.outcome, DirectoryOutcome::kOk) << OutcomeName(first.outcome);
-    EXPECT_EQ(first.recipients.size(), 100u);
-    EXPECT_TRUE(first.more);
+        const DirectoryResult first = searches.Search(L"Pager", 100);
+        ASSERT_EQ(first.outcome, DirectoryOutcome::kOk) << OutcomeName(first.outcome);
+        EXPECT_EQ(first.recipients.size(), 100u);
+        EXPECT_TRUE(first.more);
 
-    const DirectoryResult all = SearchDirectory(td::Settings(), L"Pager", 1000);
-    ASSERT_EQ(all.outcome, DirectoryOutcome::kOk) << OutcomeName(all.outcome);
-    const std::vector<std::string> names = Names(all);
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 250u);
-    EXPECT_FALSE(all.more);
+        const DirectoryResult all = searches.Search(L"Pager", 1000);
+        ASSERT_EQ(all.outcome, DirectoryOutcome::kOk) << OutcomeName(all.outcome);
+        const std::vector<std::string> names = Names(all);
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 250u);
+        EXPECT_FALSE(all.more);
+    }
 }
 
 TEST(DirectoryClient, SaysWhyWhenTheDirectoryCannotBeAsked) {
@@ -211,19 +235,24 @@ TEST(DirectoryClient, ASearchOfARestartedServerFindsAgain) {
     SKIP_WITHOUT_TEST_DIRECTORY();
     const std::wstring control = td::Environment(L"PB_LDAP_CONTROL");
     if (control.empty()) GTEST_SKIP() << "no PB_LDAP_CONTROL";
-    ASSERT_EQ(SearchDirectory(td::Settings(), L"Dana Levi", 100).outcome, DirectoryOutcome::kOk);
+    // The kept connection is the one the restart breaks.
+    for (bool keep : {false, true}) {
+        KeptOrNot searches(keep);
+        SCOPED_TRACE(searches.Name());
+        ASSERT_EQ(searches.Search(L"Dana Levi", 100).outcome, DirectoryOutcome::kOk);
 
-    const std::wstring restart = control + L"\\restart";
-    HANDLE file = ::CreateFileW(restart.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    ::CloseHandle(file);
-    ASSERT_TRUE(ts::WaitUntil([&] { return ::GetFileAttributesW(restart.c_str()) == INVALID_FILE_ATTRIBUTES; },
-                              60000))
-        << "the server did not come back";
+        const std::wstring restart = control + L"\\restart";
+        HANDLE file = ::CreateFileW(restart.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        ::CloseHandle(file);
+        ASSERT_TRUE(ts::WaitUntil([&] { return ::GetFileAttributesW(restart.c_str()) == INVALID_FILE_ATTRIBUTES; },
+                                  60000))
+            << "the server did not come back";
 
-    const DirectoryResult again = SearchDirectory(td::Settings(), L"Dana Levi", 100);
-    ASSERT_EQ(again.outcome, DirectoryOutcome::kOk) << OutcomeName(again.outcome) << " " << again.ldapCode;
-    EXPECT_EQ(Names(again), std::vector<std::string>{"Dana Levi"});
+        const DirectoryResult again = searches.Search(L"Dana Levi", 100);
+        ASSERT_EQ(again.outcome, DirectoryOutcome::kOk) << OutcomeName(again.outcome) << " " << again.ldapCode;
+        EXPECT_EQ(Names(again), std::vector<std::string>{"Dana Levi"});
+    }
 }
 
 TEST(DirectoryClient, ACancelledSearchEndsWithoutItsAnswer) {
