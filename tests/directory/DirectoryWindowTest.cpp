@@ -189,7 +189,9 @@ TEST_F(DirectoryWindow, ADirectoryThatCannotAnswerIsSaidInTheStatusLine) {
             ts::PumpMessages(50);
             // Both keys are in, and the search still waits on the directory.
             EXPECT_EQ(ts::ItemText(d, IDC_DS_SEARCH), L"Dana");
-            if (c.said == txt::DirNoAnswer) EXPECT_EQ(Status(d), app::Text(txt::DirStatusSearching));
+            if (c.said == txt::DirNoAnswer) {
+                EXPECT_EQ(Status(d), app::Text(txt::DirStatusSearching));
+            }
             ASSERT_TRUE(Answered(d, 20000));
             EXPECT_EQ(Status(d), app::Text(c.said));
             EXPECT_TRUE(Listed(d).empty());
