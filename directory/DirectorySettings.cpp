@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "directory/SystemLibraries.h"
-#include "directory/DirectoryRegistry.h"
 #include "shell/util/RegistryKey.h"
+#include "shell/util/RegistryValues.h"
 
-namespace reg = directory_registry;
+namespace reg = cvn::reg;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "shell/services/AppState.h"
 #include "shell/services/TextIds.h"
+#include "shell/util/RegistryValues.h"
 #include "shell/util/ScopedHandles.h"
 
 LONG WriteDwordSetting(const std::wstring& subkey, const std::wstring& valueName, DWORD value) {
@@ -14,8 +15,7 @@ LONG WriteDwordSetting(const std::wstring& subkey, const std::wstring& valueName
     }
     cvn::UniqueHKey key(result == ERROR_SUCCESS ? opened : nullptr);
     if (key) {
-        result = ::RegSetValueExW(key.get(), valueName.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                                  sizeof(value));
+        result = cvn::reg::WriteDword(key.get(), valueName.c_str(), value);
     }
     return result;
 }

@@ -1,6 +1,8 @@
 #include "shell/util/RegistryKey.h"
 
-#include <vector>
+#include <optional>
+
+#include "shell/util/RegistryValues.h"
 
 namespace cvn {
 
@@ -13,20 +15,8 @@ bool RegistryKey::OpenRegistryKey(HKEY root, const std::wstring& path, REGSAM ac
 
 std::wstring RegistryKey::GetStringValue(const std::wstring& name, const std::wstring& defaultValue) const {
     if (!key_) return defaultValue;
-    DWORD type = 0;
-    DWORD bytes = 0;
-    if (::RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS ||
-        (type != REG_SZ && type != REG_EXPAND_SZ)) {
-        return defaultValue;
-    }
-    std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
-    DWORD size = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
-    if (::RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()),
-                           &size) != ERROR_SUCCESS) {
-        return defaultValue;
-    }
-    buffer.back() = L'\0';  // stored strings need not be terminated
-    return std::wstring(buffer.data());
+    std::optional<std::wstring> value = reg::ReadString(key_.get(), name.c_str());
+    return value ? std::move(*value) : defaultValue;
 }
 
 }  // namespace cvn

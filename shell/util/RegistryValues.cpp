@@ -1,23 +1,27 @@
-#include "directory/DirectoryRegistry.h"
+#include "shell/util/RegistryValues.h"
 
-namespace directory_registry {
+#include <cstring>
+
+namespace cvn::reg {
 namespace {
 
-// Far more than any list of servers or attributes; a larger value is no
-// setting anyone typed.
+// Far more than any setting of the program (a list of servers, a folder);
+// a larger value is no setting anyone typed.
 constexpr DWORD kMaxValueBytes = 64 * 1024;
 
-std::optional<std::vector<uint8_t>> ReadRaw(HKEY key, const wchar_t* name, DWORD expectedType) {
+// `alsoType`: a second type taken as the first (0: none).
+std::optional<std::vector<uint8_t>> ReadRaw(HKEY key, const wchar_t* name, DWORD expectedType, DWORD alsoType = 0) {
+    auto expected = [&](DWORD type) { return type == expectedType || (alsoType != 0 && type == alsoType); };
     DWORD type = 0;
     DWORD size = 0;
-    if (::RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != expectedType ||
+    if (::RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || !expected(type) ||
         size > kMaxValueBytes) {
         return std::nullopt;
     }
     std::vector<uint8_t> bytes(size);
     // The value may have changed in between: read no more than the buffer.
-    if (::RegQueryValueExW(key, name, nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS ||
-        type != expectedType || size > bytes.size()) {
+    if (::RegQueryValueExW(key, name, nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS || !expected(type) ||
+        size > bytes.size()) {
         return std::nullopt;
     }
     bytes.resize(size);
@@ -42,7 +46,7 @@ bool HasValues(HKEY key) {
 }
 
 std::optional<std::wstring> ReadString(HKEY key, const wchar_t* name) {
-    const auto bytes = ReadRaw(key, name, REG_SZ);
+    const auto bytes = ReadRaw(key, name, REG_SZ, REG_EXPAND_SZ);
     if (!bytes) return std::nullopt;
     std::wstring_view text = AsText(*bytes);
     // A stored string need not be terminated, and may hold its terminator.
@@ -106,4 +110,4 @@ LONG WriteBinary(HKEY key, const wchar_t* name, const std::vector<uint8_t>& valu
     return WriteRaw(key, name, REG_BINARY, value.data(), value.size());
 }
 
-}  // namespace directory_registry
+}  // namespace cvn::reg
