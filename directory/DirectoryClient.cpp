@@ -52,17 +52,17 @@ bool SearchKept(const DirectorySettings& settings, const std::wstring& filter, u
     const bool fresh = directory_detail::Clock::now() - kept->used < kLongestKeep;
     directory_detail::KeptConnection taken = std::move(*kept);
     *kept = {};
-    if (!fresh) return false;
+    if (!fresh) {
+        directory_detail::DropConnection(taken.connection);  // its peer may be gone: closing may wait
+        return false;
+    }
     DirectoryResult attempt;
     attempt.server = taken.server;
     const std::wstring server = taken.server;
     DirectorySession session(settings, std::move(taken), cancel);
     session.Run(filter, maxEntries, attempt, nullptr);
     if (attempt.outcome != DirectoryOutcome::kOk && attempt.outcome != DirectoryOutcome::kCancelled) return false;
-    if (session.Keep(*kept)) {
-        kept->server = server;
-        kept->encrypted = attempt.encrypted;
-    }
+    session.Keep(*kept, server, attempt);
     result = std::move(attempt);
     return true;
 }
@@ -122,10 +122,7 @@ DirectoryResult Search(const DirectorySettings& settings, const std::wstring& fi
             DirectorySession session(settings, candidate.domain ? nullptr : &candidate.address, cancel);
             session.Run(filter, maxEntries, attemptResult, report);
             result = std::move(attemptResult);
-            if (kept && session.Keep(*kept)) {
-                kept->server = candidate.text;
-                kept->encrypted = result.encrypted;
-            }
+            if (kept) session.Keep(*kept, candidate.text, result);
             if (result.outcome != DirectoryOutcome::kServerDown) break;
         }
         return result;
@@ -153,10 +150,6 @@ DirectoryResult SearchDirectory(const DirectorySettings& settings, const std::ws
     }
 }
 
-DirectoryKeptConnection NoKeptConnection() {
-    return DirectoryKeptConnection(nullptr, [](directory_detail::KeptConnection* kept) { delete kept; });
-}
-
 DirectoryResult SearchDirectory(const DirectorySettings& settings, const std::wstring& typed, unsigned maxEntries,
                                 const std::atomic<bool>* cancel, DirectoryKeptConnection& kept) {
     try {
@@ -165,7 +158,7 @@ DirectoryResult SearchDirectory(const DirectorySettings& settings, const std::ws
             result.outcome = DirectoryOutcome::kOk;
             return result;
         }
-        if (!kept) kept.reset(new directory_detail::KeptConnection);
+        if (!kept) kept = std::make_shared<directory_detail::KeptConnection>();
         return Search(settings, SearchFilter(settings.filter, typed, settings.faxAttributes), maxEntries, cancel,
                       nullptr, kept.get());
     } catch (...) {

@@ -55,9 +55,8 @@ DirectoryResult SearchDirectory(const DirectorySettings& settings, const std::ws
 namespace directory_detail {
 struct KeptConnection;
 }
-using DirectoryKeptConnection = std::unique_ptr<directory_detail::KeptConnection,
-                                                void (*)(directory_detail::KeptConnection*)>;
-DirectoryKeptConnection NoKeptConnection();
+// Empty until the first search; one search thread's own.
+using DirectoryKeptConnection = std::shared_ptr<directory_detail::KeptConnection>;
 DirectoryResult SearchDirectory(const DirectorySettings& settings, const std::wstring& typed, unsigned maxEntries,
                                 const std::atomic<bool>* cancel, DirectoryKeptConnection& kept);
 

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <map>
 #include <mutex>
 #include <thread>
 
@@ -29,14 +28,16 @@ struct DirectorySearch::Shared {
     unsigned maxEntries = 0;
     // The flag of the search in flight: set when a newer one comes.
     std::shared_ptr<std::atomic<bool>> inFlight;
-    std::map<unsigned, DirectoryResult> results;  // by number, the latest only
+    // The latest search's result until the window takes it, and its number.
+    std::optional<DirectoryResult> result;
+    unsigned resultNumber = 0;
     bool stopping = false;
     bool ended = false;
 
     void Work() {
         // Searches answered whole leave their connection for the next one;
         // it closes on this thread when the worker ends.
-        DirectoryKeptConnection kept = NoKeptConnection();
+        DirectoryKeptConnection kept;
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             changed.wait(lock, [&] { return stopping || requested; });
@@ -48,13 +49,13 @@ struct DirectorySearch::Shared {
             auto cancel = std::make_shared<std::atomic<bool>>(false);
             inFlight = cancel;
             lock.unlock();
-            DirectoryResult result = SearchDirectory(settings, text, most, cancel.get(), kept);
+            DirectoryResult found = SearchDirectory(settings, text, most, cancel.get(), kept);
             lock.lock();
             inFlight.reset();
             if (stopping) break;
             if (number != latest || cancel->load()) continue;
-            results.clear();
-            results.emplace(number, std::move(result));
+            result = std::move(found);
+            resultNumber = number;
             ::PostMessageW(window, message, number, 0);
         }
         ended = true;
@@ -105,11 +106,10 @@ unsigned DirectorySearch::Start(const std::wstring& typed, unsigned maxEntries) 
 
 std::optional<DirectoryResult> DirectorySearch::Take(unsigned number) {
     std::lock_guard<std::mutex> lock(shared_->mutex);
-    auto found = shared_->results.find(number);
-    if (found == shared_->results.end() || number != shared_->latest) return std::nullopt;
-    DirectoryResult result = std::move(found->second);
-    shared_->results.erase(found);
-    return result;
+    if (!shared_->result || shared_->resultNumber != number || number != shared_->latest) return std::nullopt;
+    std::optional<DirectoryResult> taken = std::move(shared_->result);
+    shared_->result.reset();
+    return taken;
 }
 
 unsigned DirectorySearch::Latest() const {

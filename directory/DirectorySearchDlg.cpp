@@ -112,10 +112,9 @@ bool CDirectorySearchDlg::OnNotify(const NMHDR& header) {
 bool CDirectorySearchDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& result) {
     if (message != kResultMessage) return false;
     result = 0;
-    // A superseded search's result is of no use: the user typed on.
-    const unsigned number = static_cast<unsigned>(wParam);
-    if (!search_ || number != search_->Latest()) return true;
-    if (std::optional<DirectoryResult> found = search_->Take(number)) ShowResult(*found);
+    // A superseded search's result is none: the user typed on.
+    if (!search_) return true;
+    if (std::optional<DirectoryResult> found = search_->Take(static_cast<unsigned>(wParam))) ShowResult(*found);
     return true;
 }
 

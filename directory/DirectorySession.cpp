@@ -132,9 +132,11 @@ DirectorySession::DirectorySession(const DirectorySettings& settings, KeptConnec
     reused_ = connection_ != nullptr;
 }
 
-bool DirectorySession::Keep(KeptConnection& kept) {
+bool DirectorySession::Keep(KeptConnection& kept, const std::wstring& server, const DirectoryResult& result) {
     if (!answered_ || !connection_) return false;
     kept.connection = std::move(connection_);
+    kept.server = server;
+    kept.encrypted = result.encrypted;
     kept.domain = server_ == nullptr;
     if (server_) kept.address = *server_;
     kept.base = foundBase_;

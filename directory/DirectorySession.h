@@ -43,9 +43,10 @@ public:
 
     // Fills result's outcome, code, encrypted, recipients and more.
     void Run(const std::wstring& filter, unsigned maxEntries, DirectoryResult& result, SessionReport* report);
-    // After a search that was answered whole: its connection, for the next
-    // search; false when there is none to keep.
-    bool Keep(KeptConnection& kept);
+    // After a search that was answered whole (`result`, of the server as
+    // the settings name it): its connection, for the next search; false
+    // when there is none to keep.
+    bool Keep(KeptConnection& kept, const std::wstring& server, const DirectoryResult& result);
 
 private:
     DirectoryOutcome Connect(DirectoryResult& result);

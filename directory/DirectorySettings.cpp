@@ -148,6 +148,7 @@ std::wstring UnsealPassword(const std::vector<uint8_t>& sealed) {
     if (clear.size() % sizeof(wchar_t) == 0) {
         password.assign(reinterpret_cast<const wchar_t*>(clear.data()), clear.size() / sizeof(wchar_t));
     }
+    ::SecureZeroMemory(clear.data(), clear.size());  // the clear text lives only in the returned copy
     ::SecureZeroMemory(clear.data(), clear.size());
     return password;
 }

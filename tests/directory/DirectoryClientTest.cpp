@@ -115,7 +115,7 @@ public:
 
 private:
     const bool keep_;
-    DirectoryKeptConnection kept_ = NoKeptConnection();
+    DirectoryKeptConnection kept_;
 };
 
 TEST(DirectoryClient, ReadsPagesUpToTheMostAskedFor) {
